@@ -1,0 +1,136 @@
+#pragma once
+// Numbers as the rules see them: a whole number and a real stay apart, because they
+// print differently ("12" against "12.0") and the save file must keep the kind.
+// Arithmetic follows the rules' own convention: int op int stays int (except true
+// division), anything with a real gives a real. Integer overflow falls back to a
+// real instead of being undefined.
+
+#include <compare>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tharnok {
+
+class Num {
+public:
+    constexpr Num() = default;
+    constexpr Num(int v) : real_(false), i_(v) {}
+    constexpr Num(long v) : real_(false), i_(v) {}
+    constexpr Num(long long v) : real_(false), i_(v) {}
+    constexpr Num(double v) : real_(true), d_(v) {}
+
+    static Num real(double v) { return Num(v); }
+    static Num integer(std::int64_t v) { return Num(static_cast<long long>(v)); }
+
+    bool is_int() const { return !real_; }
+    bool is_real() const { return real_; }
+    // The value as a double, whatever the kind.
+    double value() const { return real_ ? d_ : static_cast<double>(i_); }
+    // The integer (only meaningful for is_int()).
+    std::int64_t int_value() const { return i_; }
+    // Fraction dropped toward zero ("%i"); saturates for reals out of range or NaN.
+    std::int64_t trunc() const;
+    // The same value as a real.
+    Num as_real() const { return Num(value()); }
+    // Printed form: integers plainly, reals in shortest round-trip form with ".0".
+    std::string str() const;
+
+    friend Num operator+(Num a, Num b);
+    friend Num operator-(Num a, Num b);
+    friend Num operator*(Num a, Num b);
+    friend Num operator/(Num a, Num b); // always a real
+    Num operator-() const { return Num(0) - *this; }
+    Num& operator+=(Num o) { return *this = *this + o; }
+    Num& operator-=(Num o) { return *this = *this - o; }
+    Num& operator*=(Num o) { return *this = *this * o; }
+
+    friend bool operator==(Num a, Num b) { return a.compare(b) == 0; }
+    friend std::partial_ordering operator<=>(Num a, Num b) { return a.compare(b); }
+    // Exact equality of kind and value (what a save round trip must keep).
+    bool same(Num o) const;
+
+private:
+    std::partial_ordering compare(Num o) const;
+    bool real_ = false;
+    std::int64_t i_ = 0;
+    double d_ = 0.0;
+};
+
+// Shortest decimal form that reads back to the same double; ".0" on whole values,
+// exponent form ("1e+16", "1e-05") when the decimal exponent is < -4 or >= 16.
+std::string format_real(double v);
+
+// Round half to even (2.5 -> 2, 3.5 -> 4), as the rules round everywhere.
+double round_half_even(double v);
+
+// Python-style floor division and modulo for whole numbers.
+std::int64_t floor_div(std::int64_t a, std::int64_t b);
+
+// A field that holds a text or a number ("extra", "inibasis", onstore arguments ...).
+class Scalar {
+public:
+    Scalar() : v_(Num(0)) {}
+    Scalar(Num n) : v_(n) {}
+    Scalar(int n) : v_(Num(n)) {}
+    Scalar(long n) : v_(Num(n)) {}
+    Scalar(long long n) : v_(Num(n)) {}
+    Scalar(double n) : v_(Num(n)) {}
+    Scalar(std::string s) : v_(std::move(s)) {}
+    Scalar(const char* s) : v_(std::string(s)) {}
+
+    bool is_text() const { return std::holds_alternative<std::string>(v_); }
+    bool is_num() const { return !is_text(); }
+    const std::string& text() const { return std::get<std::string>(v_); }
+    Num num() const { return std::get<Num>(v_); }
+    // Printed form: a text as it stands, a number as Num::str().
+    std::string str() const;
+    // True when this is the text t.
+    bool is(std::string_view t) const { return is_text() && text() == t; }
+    bool same(const Scalar& o) const;
+    friend bool operator==(const Scalar& a, const Scalar& b) { return a.same(b); }
+
+private:
+    std::variant<Num, std::string> v_;
+};
+
+// Text parsing helpers (no locale, no exceptions).
+bool is_unsigned_int(std::string_view s);
+bool is_signed_int(std::string_view s);
+// A decimal number: optional sign, digits, optional "." fraction (also ".5", "5.").
+std::optional<double> parse_decimal(std::string_view s);
+// A whole number with optional sign; nullopt when malformed or out of range.
+std::optional<std::int64_t> parse_int(std::string_view s);
+
+// One argument of a message format: "%s" inserts its printed form, "%i" its
+// integer value with the fraction dropped toward zero.
+class FmtArg {
+public:
+    FmtArg(std::string_view s) : s_(s), n_(std::nullopt) {}
+    FmtArg(const std::string& s) : s_(s), n_(std::nullopt) {}
+    FmtArg(const char* s) : s_(s), n_(std::nullopt) {}
+    FmtArg(Num n) : s_(n.str()), n_(n) {}
+    FmtArg(int n) : FmtArg(Num(n)) {}
+    FmtArg(long long n) : FmtArg(Num(n)) {}
+    FmtArg(long n) : FmtArg(Num(n)) {}
+    FmtArg(double n) : FmtArg(Num(n)) {}
+    FmtArg(const Scalar& s) : s_(s.str()), n_(s.is_num() ? std::optional<Num>(s.num()) : std::nullopt) {}
+    const std::string& str() const { return s_; }
+    std::string as_int() const;
+
+private:
+    std::string s_;
+    std::optional<Num> n_;
+};
+
+// Replaces each "%s" / "%i" in order by the next argument. Other "%" stay.
+std::string fmt(std::string_view format, std::initializer_list<FmtArg> args);
+
+// Joins texts with a separator.
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+
+} // namespace tharnok

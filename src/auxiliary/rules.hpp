@@ -1,0 +1,68 @@
+#pragma once
+// The fixed rule tables: distance classes, hit zones, shot difficulties, light and
+// posture penalties and the maneuver letters. Read-only, no state.
+
+#include "auxiliary/num.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tharnok {
+
+// A field that is one text or a list of texts (a weapon's DK, a worn armor's name).
+using TextOrList = std::variant<std::string, std::vector<std::string>>;
+
+template <typename V> using Table = std::vector<std::pair<std::string, V>>;
+
+// Looks a key up in an ordered table.
+template <typename V> const V* table_find(const Table<V>& t, std::string_view key) {
+    for (const auto& [k, v] : t)
+        if (k == key) return &v;
+    return nullptr;
+}
+template <typename V> std::vector<std::string> table_keys(const Table<V>& t) {
+    std::vector<std::string> keys;
+    for (const auto& kv : t) keys.push_back(kv.first);
+    return keys;
+}
+
+inline const std::array<std::string, 5> DISTANZKLASSEN = {"H", "N", "S", "P", "X"};
+// The eight zone codes in their usual listing order.
+inline const std::array<std::string, 8> HITZONE_CODES = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
+
+const std::string& hitzone_phrase(int w20); // 1..20; "den Kopf" ...
+const Table<int>& sizemods();
+const Table<int>& distancemods();
+const Table<int>& zonemods();
+const Table<int>& named_lightmods();
+const Table<int>& lightmods();
+const Table<int>& postureatmods();
+const Table<int>& posturepamods();
+const Table<std::string>& attackmaneuvers();
+const Table<std::string>& defensemaneuvers();
+const Table<int>& evade_mods();
+
+bool is_distance_class(std::string_view s);
+bool is_hitzone_code(std::string_view s);
+std::string normalize_location(std::string_view loc);
+// Dative zone name for wound messages; throws DataError for a non-zone code.
+const std::string& loclookup(std::string_view loc);
+
+std::optional<int> get_dk_distance(std::string_view need, const TextOrList& has);
+// 0, 6, or nullopt for "nan" (the weapon cannot be used in that class).
+std::optional<int> get_dk_atmod(std::string_view need, const TextOrList& has);
+inline std::optional<int> get_dk_pamod(std::string_view need, const TextOrList& has) {
+    return get_dk_atmod(need, has);
+}
+std::optional<int> get_dk_evademod(std::string_view has);
+
+std::vector<std::string> intersection(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+std::string lightmod_help();
+
+} // namespace tharnok

@@ -1,0 +1,47 @@
+#pragma once
+// The terminal front end: command lines from a stream, results to a stream,
+// exactly as the desktop program's message window would receive them. Lines
+// beginning with ":" stand for what the desktop program does with buttons and menus.
+
+#include "combatlist/session.hpp"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tharnok {
+
+// Writes every line to a stream.
+class StreamOutput final : public Output {
+public:
+    explicit StreamOutput(std::ostream& os) : os_(os) {}
+    void line(std::string_view text) override;
+
+private:
+    std::ostream& os_;
+};
+
+class CliApp {
+public:
+    explicit CliApp(Services& services);
+
+    // Handles one input line; gives false when the program is to end.
+    bool handle(const std::string& line);
+    Session& session() { return session_; }
+    Services& services() { return services_; }
+
+    struct FrontCommand {
+        std::string name;      // ":ende" ...
+        std::string help;      // one German line
+        std::function<bool(CliApp&, const std::string& rest)> run; // false ends
+    };
+    static const std::vector<FrontCommand>& front_commands();
+
+private:
+    bool front_command(const std::string& line);
+    Services& services_;
+    Session session_;
+};
+
+} // namespace tharnok

@@ -1,0 +1,94 @@
+// tharnok-cli: the terminal front end.
+#include "auxiliary/errors.hpp"
+#include "cli/cli_app.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <editline/readline.h>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+using namespace tharnok;
+
+namespace {
+
+int usage_error(const std::string& msg) {
+    std::cerr << "tharnok-cli: " << msg << "\n"
+              << "Aufruf: tharnok-cli [--seed N] [--random-script DATEI]\n";
+    return 2;
+}
+
+std::unique_ptr<Random> read_script(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "Die Datei mit Zufallszahlen kann nicht gelesen werden: " + path;
+        return nullptr;
+    }
+    auto rng = std::make_unique<ScriptedRandom>();
+    std::string line;
+    int lineno = 0;
+    while (std::getline(in, line)) {
+        ++lineno;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        auto v = parse_decimal(line);
+        if (!v || *v < 0.0 || *v >= 1.0) {
+            error = path + ", Zeile " + std::to_string(lineno) + ": keine Zahl von 0 bis unter 1: " + line;
+            return nullptr;
+        }
+        rng->push(*v);
+    }
+    return rng;
+}
+
+bool next_line(bool interactive, std::string& line) {
+    if (!interactive) return static_cast<bool>(std::getline(std::cin, line));
+    char* raw = readline("tharnok> ");
+    if (!raw) return false;
+    line = raw;
+    if (*raw) add_history(raw);
+    std::free(raw);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<Random> rng;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--seed" && i + 1 < argc) {
+            auto seed = parse_int(argv[++i]);
+            if (!seed || *seed < 0) return usage_error("--seed braucht eine ganze Zahl ab 0.");
+            rng = std::make_unique<EngineRandom>(static_cast<unsigned long long>(*seed));
+        } else if (arg == "--random-script" && i + 1 < argc) {
+            std::string error;
+            rng = read_script(argv[++i], error);
+            if (!rng) return usage_error(error);
+        } else {
+            return usage_error("Unbekannte Option: " + arg);
+        }
+    }
+    if (!rng) rng = std::make_unique<EngineRandom>();
+
+    RuleData data;
+    StreamOutput out(std::cout);
+    Services services{*rng, out, data};
+    CliApp app(services);
+
+    const bool interactive = isatty(STDIN_FILENO) != 0;
+    std::string line;
+    try {
+        while (next_line(interactive, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!app.handle(line)) break;
+        }
+    } catch (const RandomExhausted& e) {
+        std::cout.flush();
+        std::cerr << "tharnok-cli: " << e.what() << "\n";
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// One fighter: a player character, a non-player character or a beast, all in one
+// plain value record. Copying a fighter copies everything it owns (weapons, armor);
+// its way back to its combat list is a non-owning pointer that the combat list
+// re-seats whenever the list itself is copied or moved, so an undo snapshot's
+// fighters always point to the snapshot.
+
+#include "auxiliary/num.hpp"
+#include "auxiliary/records.hpp"
+#include "auxiliary/services.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tharnok {
+
+class combatlist;
+
+// Key of a weapon slot: a text for a non-player character ("right" ...), a whole
+// number for a beast's natural weapons (1, 2, 3 ...).
+using WepKey = std::variant<std::int64_t, std::string>;
+std::string wepkey_str(const WepKey& k);
+
+using NumMap = std::map<std::string, Num>;
+
+struct CombatStatus {
+    std::string overall = "normal";
+    std::string body = "normal";
+    bool ra = true;
+    bool la = true;
+    std::string posture = "stehend";
+    // Beasts only: attack kinds 1..6 usable.
+    std::map<std::int64_t, bool> attacks;
+    friend bool operator==(const CombatStatus&, const CombatStatus&) = default;
+};
+
+// A deferred action: what to do when the running long action ends.
+struct Onstore {
+    std::string action; // "equip_weapon", "orient" or "resolve_ranged"
+    std::map<std::string, Scalar> args;
+    friend bool operator==(const Onstore&, const Onstore&) = default;
+};
+
+inline const std::vector<std::string> ONSTORE_ACTIONS = {"equip_weapon", "orient", "resolve_ranged"};
+
+struct Status {
+    Num initiative{0.0};
+    std::optional<bool> bladewall; // non-player characters and beasts only
+    std::optional<bool> bladestorm;
+    Num sally{0};
+    Num stun{0};
+    Num actionini{0};
+    Num ongoing{0};
+    std::string what;
+    std::optional<Onstore> onstore;
+    friend bool operator==(const Status&, const Status&) = default;
+};
+
+inline const std::vector<std::string> SERIALIZABLE_FIELDS = {
+    "NSC",      "beast",   "extra",  "wounds", "mods",  "actions", "attributes", "name",
+    "status",   "inibasis", "archetype", "desc", "armor", "charmods", "sfs",     "skills",
+    "lep",      "lepmax",  "au",     "aumax",  "gs",    "atbasis", "pabasis",    "fkbasis",
+    "wthresh",  "atbias",  "numactions", "show"};
+
+class combatant {
+public:
+    // An empty record; the save reader fills it field by field.
+    combatant() = default;
+    // A new fighter. A non-empty `name` makes a player character with initiative
+    // `ini` (a decimal number as text) and `extra`; otherwise `filename` names an
+    // archetype ("_" first: a beast) from which everything is drawn.
+    combatant(combatlist& list, const std::string& filename, const std::string& name = "",
+              const std::string& ini = "", Scalar extra = Num(0));
+
+    // ---- record (fields in the order construction sets them) ----
+    bool NSC = true;
+    bool beast = false;
+    Scalar extra = Num(0);
+    CombatStatus combatstatus;
+    NumMap wounds;
+    NumMap mods;
+    NumMap actions;
+    NumMap attributes;
+    std::string name;
+    Status status;
+    Scalar inibasis = Num(0);
+    std::optional<std::string> archetype;
+    std::optional<std::string> desc;
+    std::map<WepKey, Weapon> wep;
+    std::optional<Armor> armor;
+    std::optional<NumMap> charmods;
+    std::optional<std::vector<std::string>> sfs;
+    std::optional<NumMap> skills;
+    std::optional<Num> lep, lepmax, au, aumax, gs, atbasis, fkbasis, pabasis;
+    std::optional<std::vector<Num>> wthresh;
+    std::optional<Num> atbias;
+    std::optional<Num> numactions;
+    bool show = true;
+
+    // ---- back reference ----
+    combatlist& list() const;
+    bool has_list() const { return list_ != nullptr; }
+    void set_list(combatlist* l) { list_ = l; }
+    Services& services() const;
+    Output& out() const { return services().out; }
+    Random& rng() const { return services().rng; }
+    const RuleData& data() const { return services().data; }
+    // Prints one message line; "%s"/"%i" as in fmt().
+    void say(std::string_view format, std::initializer_list<FmtArg> args) const;
+
+    bool is_pc() const { return !NSC; }
+
+    // ---- fighter record: statuses, posture, style tests ----
+    static int severity(std::string_view status);
+    static bool is_status(std::string_view status);
+    void update_posture(const std::string& posture);
+    void update_combatstatus(const std::string& status);
+    void check_combatstatus();
+    // Sets "normal" when the overall status is one of these passing statuses.
+    void end_passing_status(std::initializer_list<std::string_view> passing);
+    bool check_sf(std::string_view sf) const;
+    bool check_pw() const;
+    bool check_bk() const;
+    bool check_sk() const;
+    bool check_pw2() const;
+    bool check_bk2() const;
+    bool check_sk2() const;
+
+    // ---- actions, initiative, combat round (actions.cpp) ----
+    void refresh_actions();
+    void refresh_ini();
+    void change_ini(Num amount);
+    std::int64_t get_initiative_threshold_bonus() const;
+    // The budget key to spend for `mode`, or "" (nothing fits; refusal printed).
+    std::string check_action(const std::string& mode);
+    // Spends one unit of `action` ("" = any, chosen with mode "all").
+    void do_action(std::string action);
+    void do_ongoing(const std::string& what, Num time, std::optional<Onstore> command);
+    void update_ongoing();
+    void do_kr_changes();
+    void force_sally_stop();
+    bool _run_onstore_action();
+    // The handler of one deferred-action kind (deferred.cpp).
+    void run_deferred(const Onstore& store);
+
+    // ---- generation of non-player characters and beasts (generation.cpp) ----
+    void generate(const std::string& filename);
+
+    // ---- condition, posture and tests ----
+
+    // ---- combat values ----
+
+    // ---- damage and wounds ----
+
+    // ---- reports ----
+
+private:
+    void init_common(const Scalar& extra_arg);
+    combatlist* list_ = nullptr;
+};
+
+} // namespace tharnok

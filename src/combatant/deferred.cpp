@@ -1,0 +1,12 @@
+// Dispatch of deferred actions to the procedure that carries each kind out.
+#include "auxiliary/errors.hpp"
+#include "combatant/combatant.hpp"
+
+namespace tharnok {
+
+void combatant::run_deferred(const Onstore& store) {
+    // Kinds whose procedure is not part of this build are reported, never guessed.
+    throw InternalError("Unknown onstore action: " + store.action);
+}
+
+} // namespace tharnok

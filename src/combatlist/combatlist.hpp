@@ -1,0 +1,57 @@
+#pragma once
+// The encounter: fighters by slot number, light, round counter, the weapons on the
+// ground, and the command interpreter. A combat list is a value: copying it copies
+// every fighter, and every copied fighter points back to the copy that holds it.
+
+#include "auxiliary/services.hpp"
+#include "combatant/combatant.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tharnok {
+
+class combatlist {
+public:
+    explicit combatlist(Services& services);
+    combatlist(const combatlist& other);
+    combatlist(combatlist&& other) noexcept;
+    combatlist& operator=(const combatlist& other);
+    combatlist& operator=(combatlist&& other) noexcept;
+    ~combatlist() = default;
+
+    std::string light = "normal";
+    bool debug = false;
+    std::map<std::int64_t, combatant> combatants;
+    std::int64_t round_counter = 1;
+    std::vector<std::string> ground;
+    bool set = false;
+
+    Services& services() const { return *services_; }
+    Output& out() const { return services_->out; }
+
+    void clear();
+    void make_combatants();
+    // Creates one fighter and stores it under a free slot number; gives that number.
+    std::int64_t add_combatant(const std::string& filename, const std::string& name = "",
+                               const std::string& ini = "", Scalar extra = Num(0));
+    void remove_combatant(std::int64_t slot);
+    void start_round();
+    // The slot a new fighter gets: one above the highest in use (1 when empty), so
+    // it never replaces a fighter, also after loading a file with gaps.
+    std::int64_t next_slot() const;
+    combatant* find(std::int64_t slot);
+    // Points every fighter back to this list (after copying, moving or loading).
+    void reseat();
+
+    // ---- command interpreter (interpreter.cpp) ----
+    void process(const std::string& line);
+    void unknown_command();
+
+private:
+    Services* services_;
+};
+
+} // namespace tharnok

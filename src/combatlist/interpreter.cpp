@@ -1,0 +1,322 @@
+// The command interpreter: tokens, dispatch order, general commands, fighter
+// lines and commands on a target.
+#include "combatlist/interpreter.hpp"
+
+#include "auxiliary/errors.hpp"
+#include "auxiliary/rules.hpp"
+#include "combatlist/aliases.hpp"
+
+namespace tharnok {
+
+Tokens::Tokens(const std::string& line) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t pos = line.find(' ', start);
+        if (pos == std::string::npos) {
+            tok.push_back(line.substr(start));
+            break;
+        }
+        tok.push_back(line.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+void combatlist::unknown_command() {
+    out().line("Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.");
+}
+
+void refuse_for_pc(const combatant& c) {
+    c.say("%s ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.", {c.name});
+}
+
+namespace {
+
+bool starts_with_digit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
+
+// Finds the fighter named by a slot token; prints the refusal when there is none.
+combatant* fighter_at(combatlist& cl, const std::string& digits) {
+    auto slot = parse_int(digits);
+    combatant* c = slot ? cl.find(*slot) : nullptr;
+    if (!c) cl.out().line("Es gibt keinen Kämpfer mit der Nummer " + digits + ".");
+    return c;
+}
+
+// ---- command words after a slot number ----
+
+void cmd_lang(CommandContext& ctx) {
+    auto& t = ctx.tokens;
+    if (!t.has_next() || t.peek().empty()) return ctx.list.unknown_command();
+    std::string what = t.take();
+    if (!t.has_next() || !is_unsigned_int(t.peek())) return ctx.list.unknown_command();
+    auto len = parse_int(t.take());
+    if (!len) return ctx.list.unknown_command();
+    ctx.fighter.do_ongoing(what, Num::integer(*len), std::nullopt);
+}
+
+void cmd_debug(CommandContext& ctx) { ctx.list.out().line("debug"); }
+
+void cmd_action(CommandContext& ctx) {
+    combatant& c = ctx.fighter;
+    c.do_action(c.check_action("all"));
+    c.say("%s führt eine Aktion aus.", {c.name});
+}
+
+void cmd_reaction(CommandContext& ctx) {
+    combatant& c = ctx.fighter;
+    c.do_action(c.check_action("passive"));
+    c.say("%s führt eine Reaktion aus.", {c.name});
+}
+
+// Tests 18 (a skill of the skill table) and 23 (a maneuver letter) are not fixed
+// words; they are tried in their place by run_command_word().
+constexpr std::size_t SKILL_TEST_POSITION = 17;
+
+} // namespace
+
+const std::vector<FighterCommand>& fighter_commands() {
+    static const std::vector<FighterCommand> table = {
+        {{"lang"}, cmd_lang, true},
+        {aliases_of("ziehen"), nullptr, true},
+        {{"debug"}, cmd_debug, true},
+        {aliases_of("aktion"), cmd_action, true},
+        {aliases_of("reaktion"), cmd_reaction, true},
+        {aliases_of("aufstehen"), nullptr, true},
+        {{"ru", "runter"}, nullptr, true},
+        {{"o", "orient"}, nullptr, false},
+        {{"kw", "klingenwand"}, nullptr, false},
+        {{"ks", "klingensturm"}, nullptr, false},
+        {{"ras", "raserei"}, nullptr, false},
+        {{"i", "info"}, nullptr, false},
+        {{"desc"}, nullptr, false},
+        {{"char", "c", "attribute"}, nullptr, false},
+        {{"rü", "rüstung"}, nullptr, false},
+        {{"w", "waffen"}, nullptr, false},
+        {{"sfs"}, nullptr, false},
+        {{"uat"}, nullptr, true},
+        {{"upa"}, nullptr, true},
+        {{"dk+"}, nullptr, false},
+        {{"dk-"}, nullptr, false},
+    };
+    return table;
+}
+
+namespace {
+
+void run_entry(const FighterCommand& cmd, CommandContext& ctx) {
+    if (!cmd.pc_allowed && ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    if (!cmd.run) return ctx.list.unknown_command();
+    cmd.run(ctx);
+}
+
+void skill_test(CommandContext& ctx, const std::string& skill) {
+    (void)skill;
+    if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    ctx.list.unknown_command();
+}
+
+void melee_attack(CommandContext& ctx) {
+    if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    ctx.list.unknown_command();
+}
+
+void ranged_attack(CommandContext& ctx) {
+    if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    ctx.list.unknown_command();
+}
+
+bool is_maneuver_letter(const std::string& word) {
+    if (word.empty()) return false;
+    for (const auto& [letter, name] : attackmaneuvers())
+        if (word.compare(0, letter.size(), letter) == 0) return true;
+    return false;
+}
+
+// Cuts "w4,f2" into letters and announcements; false when a piece is malformed.
+// An empty piece (",," or a trailing ",") is skipped.
+bool read_maneuvers(const std::string& word, FighterLine& fl) {
+    fl.letters.clear();
+    fl.announcements.clear();
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = word.find(',', start);
+        std::string piece = word.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!piece.empty()) {
+            std::string rest = piece.substr(1);
+            if (!rest.empty() && !is_unsigned_int(rest)) return false;
+            auto ann = rest.empty() ? std::optional<std::int64_t>(0) : parse_int(rest);
+            if (!ann) return false;
+            fl.letters.push_back(piece.substr(0, 1));
+            fl.announcements.push_back(*ann);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (fl.announcements.empty()) fl.announcements.push_back(0);
+    return true;
+}
+
+// Step 4 of a fighter line. Gives false when the word matched no test.
+bool run_command_word(CommandContext& ctx, const std::string& word) {
+    const auto& table = fighter_commands();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i == SKILL_TEST_POSITION && ctx.fighter.data().skilltable.count(word)) {
+            skill_test(ctx, word);
+            return true;
+        }
+        for (const auto& w : table[i].words) {
+            if (w == word) {
+                run_entry(table[i], ctx);
+                return true;
+            }
+        }
+    }
+    if (is_maneuver_letter(word)) {
+        if (!read_maneuvers(word, ctx.line)) {
+            ctx.list.unknown_command();
+            return true;
+        }
+        melee_attack(ctx);
+        return true;
+    }
+    return false;
+}
+
+void fighter_line(combatlist& cl, Tokens& t) {
+    const std::string first = t.take();
+    if (!is_unsigned_int(first)) return cl.unknown_command();
+    combatant* c = fighter_at(cl, first);
+    if (!c) return;
+    FighterLine fl;
+    fl.slot = *parse_int(first);
+    CommandContext ctx{cl, *c, t, fl};
+    if (!t.has_next()) return melee_attack(ctx);
+    bool hand_given = false;
+    if ((is_unsigned_int(t.peek()) && c->beast) || t.peek() == "ra" || t.peek() == "la") {
+        fl.hand = t.take();
+        hand_given = true;
+        if (!t.has_next()) return melee_attack(ctx);
+    }
+    if (t.has_next()) {
+        if (is_distance_class(t.peek())) {
+            fl.distance = t.take();
+            fl.melee = true;
+        } else if (is_unsigned_int(t.peek()) && !hand_given) {
+            return ranged_attack(ctx);
+        }
+    }
+    if (t.has_next()) {
+        std::string word = t.take();
+        if (run_command_word(ctx, word)) return;
+    }
+    if (fl.melee) melee_attack(ctx);
+}
+
+// ---- commands on a target (a command word glued to a slot number) ----
+
+bool glued(const std::string& token, std::string_view word) {
+    return token.size() > word.size() && token.compare(0, word.size(), word) == 0 &&
+           is_unsigned_int(std::string_view(token).substr(word.size()));
+}
+
+void target_ini(combatlist& cl, combatant& c, Tokens& t) {
+    if (!t.has_next() || !is_signed_int(t.peek())) return cl.unknown_command();
+    auto n = parse_int(t.take());
+    if (!n) return cl.unknown_command();
+    c.change_ini(Num::integer(*n));
+}
+
+void general_add(combatlist& cl, Tokens& t) {
+    if (!t.has_next() || t.peek().empty()) return cl.unknown_command();
+    std::string name = t.take();
+    if (!t.has_next() || !parse_decimal(t.peek())) return cl.unknown_command();
+    std::string ini = t.take();
+    Scalar extra = Num(0);
+    if (t.has_next() && !t.peek().empty()) extra = Scalar(t.take());
+    cl.add_combatant("", name, ini, extra);
+}
+
+void general_light(combatlist& cl, Tokens& t) {
+    if (!t.has_next()) return cl.unknown_command();
+    std::string light = t.take();
+    if (t.has_next()) light += " " + t.take();
+    if (!table_find(lightmods(), light)) {
+        cl.out().line("Diese Lichtverhältnisse werden nicht unterstützt.");
+        cl.out().line(lightmod_help());
+        return;
+    }
+    cl.light = light;
+}
+
+} // namespace
+
+void combatlist::process(const std::string& line) {
+    Tokens t(line);
+    const std::string& first = t.peek();
+    if (first.empty()) return;
+    if (first == "help") {
+        t.take();
+        return unknown_command();
+    }
+    if (first == "kr") return start_round();
+    if (first == "w6") return out().line(std::to_string(w6(services().rng)));
+    if (first == "w20") return out().line(std::to_string(w20(services().rng)));
+    if (first == "clear") return clear();
+    if (first == "debug") {
+        t.take();
+        if (!t.has_next()) return unknown_command();
+        std::string v = t.take();
+        if (v == "an") debug = true;
+        else if (v == "aus") debug = false;
+        else unknown_command();
+        return;
+    }
+    if (first == "add") {
+        t.take();
+        return general_add(*this, t);
+    }
+    if (first == "bereit" || first == "b") return unknown_command();
+    if (first == "licht" || first == "l") {
+        t.take();
+        return general_light(*this, t);
+    }
+    if (starts_with_digit(first)) return fighter_line(*this, t);
+
+    const std::string head = t.take();
+    auto target = [&](std::size_t prefix) { return fighter_at(*this, head.substr(prefix)); };
+    if (glued(head, "a")) {
+        if (combatant* c = target(1)) {
+            if (c->is_pc()) return refuse_for_pc(*c);
+            unknown_command();
+        }
+        return;
+    }
+    if (glued(head, "tp") || glued(head, "sp")) {
+        if (combatant* c = target(2)) {
+            if (c->is_pc()) return refuse_for_pc(*c);
+            unknown_command();
+        }
+        return;
+    }
+    if (glued(head, "ini")) {
+        if (combatant* c = target(3)) target_ini(*this, *c, t);
+        return;
+    }
+    if (glued(head, "rem")) {
+        if (target(3)) remove_combatant(*parse_int(head.substr(3)));
+        return;
+    }
+    if (std::string w = get_prefixed_alias(head, "direktaktion_entwaffnen"); !w.empty()) {
+        if (combatant* c = target(w.size())) {
+            if (c->is_pc()) return refuse_for_pc(*c);
+            unknown_command();
+        }
+        return;
+    }
+    if (std::string w = get_prefixed_alias(head, "direktaktion_ausfall"); !w.empty()) {
+        if (combatant* c = target(w.size())) c->force_sally_stop();
+        return;
+    }
+    unknown_command();
+}
+
+} // namespace tharnok

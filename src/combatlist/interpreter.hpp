@@ -1,0 +1,55 @@
+#pragma once
+// Internals of the command interpreter shared by its parts: the token cursor and
+// the table of command words that follow a fighter's slot number.
+
+#include "combatlist/combatlist.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tharnok {
+
+// The tokens of one line (cut at every single blank) and the cursor `focus`.
+struct Tokens {
+    explicit Tokens(const std::string& line);
+    std::vector<std::string> tok;
+    std::size_t focus = 0;
+    bool has_next() const { return focus < tok.size(); }
+    std::size_t left() const { return tok.size() - focus; }
+    const std::string& peek() const { return tok[focus]; }
+    std::string take() { return tok[focus++]; }
+};
+
+// What the reader of a fighter line has gathered before the command word.
+struct FighterLine {
+    std::int64_t slot = 0;
+    std::string hand = "0";          // "0" (default), "ra", "la", or a beast's attack number
+    std::string distance = "N";
+    std::vector<std::string> letters;
+    std::vector<std::int64_t> announcements{0};
+    bool melee = false;
+};
+
+struct CommandContext {
+    combatlist& list;
+    combatant& fighter;
+    Tokens& tokens;
+    FighterLine& line;
+};
+
+using CommandHandler = void (*)(CommandContext&);
+
+// One command word after a slot number. A null handler is a word whose procedure
+// this build lacks: it is answered with the unknown-command message.
+struct FighterCommand {
+    std::vector<std::string> words;
+    CommandHandler run;
+    bool pc_allowed; // player characters hold no values; others are refused for them
+};
+
+const std::vector<FighterCommand>& fighter_commands();
+
+// The refusal for commands that need values a player character does not hold.
+void refuse_for_pc(const combatant& c);
+
+} // namespace tharnok

@@ -1,0 +1,44 @@
+#include "combatlist/session.hpp"
+
+#include "auxiliary/errors.hpp"
+
+namespace tharnok {
+
+Session::Session(Services& services) : services_(services), list1_(services) {}
+
+std::string describe_fault(const std::exception& e) {
+    return std::string("Der Befehl wurde abgebrochen: ") + e.what();
+}
+
+void Session::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RandomExhausted&) {
+        throw; // a scripted replay that ran dry ends the run, it is no rule fault
+    } catch (const std::exception& e) {
+        services_.out.line(describe_fault(e));
+    }
+}
+
+void Session::push_snapshot() { listhistory_.push_back(list1_); }
+
+void Session::do_it(const std::string& line) {
+    push_snapshot();
+    guarded([&] { list1_.process(line); });
+    history_.push_back(line);
+    services_.out.line("");
+    if (list1_.set && render) render(list1_);
+}
+
+bool Session::undo() {
+    if (listhistory_.empty()) return false;
+    services_.out.line("Stelle vorherigen Zustand wieder her.");
+    list1_ = std::move(listhistory_.back());
+    listhistory_.pop_back();
+    if (render) render(list1_);
+    return true;
+}
+
+void Session::replace(combatlist list) { list1_ = std::move(list); }
+
+} // namespace tharnok

@@ -1,0 +1,49 @@
+#pragma once
+// Command execution with undo, shared by the desktop program and the terminal front
+// end: the current combat list, the stack of snapshots and the command history.
+
+#include "combatlist/combatlist.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tharnok {
+
+class Session {
+public:
+    explicit Session(Services& services);
+
+    combatlist& list() { return list1_; }
+    const combatlist& list() const { return list1_; }
+    const std::vector<std::string>& history() const { return history_; }
+    std::size_t undo_depth() const { return listhistory_.size(); }
+
+    // Called to show the overview page anew (after a command once `set`, after undo).
+    std::function<void(const combatlist&)> render;
+
+    // Executes one command line: snapshot, interpreter, history, empty line, render.
+    // A fault inside the command is described in one German line; the snapshot
+    // taken before it restores the state with one undo step.
+    void do_it(const std::string& line);
+    // The undo step; false when there was nothing to undo.
+    bool undo();
+    // Pushes a snapshot of the current list (the add buttons do this themselves).
+    void push_snapshot();
+    // Replaces the current list (loading); pushes no snapshot.
+    void replace(combatlist list);
+    // Runs a front-end action that may fail with a rule-data fault, reporting the
+    // fault in one German line instead of ending the program.
+    void guarded(const std::function<void()>& action);
+
+private:
+    Services& services_;
+    combatlist list1_;
+    std::vector<combatlist> listhistory_;
+    std::vector<std::string> history_;
+};
+
+// The one German line that describes a fault inside a command.
+std::string describe_fault(const std::exception& e);
+
+} // namespace tharnok
