@@ -46,6 +46,15 @@ public:
     // Points every fighter back to this list (after copying, moving or loading).
     void reseat();
 
+    // ---- groups (groups.cpp) ----
+    // Composes a group from "gruppen/<filename>.txt" and adds its fighters.
+    void add_group(const std::string& filename, std::int64_t number);
+
+    // ---- overview page (overview.cpp) ----
+    // The whole overview page as one HTML text.
+    std::string get_status();
+    std::string get_html_topics();
+
     // ---- command interpreter (interpreter.cpp) ----
     void process(const std::string& line);
     void unknown_command();
