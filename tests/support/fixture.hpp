@@ -30,6 +30,52 @@ struct Env {
     combatant& add_pc(const std::string& name, const std::string& ini, Scalar extra = Num(0)) {
         return fighter(list.add_combatant("", name, ini, std::move(extra)));
     }
+    // A non-player character built by hand, as generation would leave it, with
+    // empty hands and sheaths; stored under the next slot.
+    combatant& add_npc(const std::string& name, double initiative,
+                       std::vector<std::string> sfs = {}) {
+        combatant c;
+        c.set_list(&list);
+        c.NSC = true;
+        c.name = name;
+        for (const auto& z : HITZONE_CODES) c.wounds[z] = Num(0);
+        for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
+                              "PAinimod", "lepmod", "aumod"})
+            c.mods[m] = Num(0);
+        for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
+                              "exactions", "freeactions"})
+            c.actions[a] = Num(0);
+        for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"}) c.attributes[a] = Num(12.0);
+        Weapon none;
+        none.name = "-";
+        none.type = "-";
+        none.PW = NumPair{Num(-20.0), Num(-20.0)};
+        for (const char* slot : {"rightholster", "leftholster", "right", "left", "side"})
+            c.wep[std::string(slot)] = none;
+        c.armor = Armor{};
+        c.sfs = std::move(sfs);
+        c.skills = NumMap{};
+        c.charmods = NumMap{};
+        c.lep = c.lepmax = Num(30.0);
+        c.au = c.aumax = Num(30.0);
+        c.gs = Num(7);
+        c.atbasis = c.pabasis = c.fkbasis = Num(7.0);
+        c.atbias = Num(0.0);
+        c.wthresh = std::vector<Num>{Num(7), Num(13.0), Num(20)};
+        c.inibasis = Num(initiative);
+        c.archetype = name;
+        c.desc = "";
+        c.status.initiative = Num(initiative);
+        c.status.bladewall = false;
+        c.status.bladestorm = false;
+        c.refresh_actions();
+        c.refresh_ini();
+        std::int64_t slot = list.next_slot();
+        list.combatants.emplace(slot, std::move(c));
+        list.reseat();
+        list.set = true;
+        return fighter(slot);
+    }
     void dice(int sides, std::initializer_list<int> faces) {
         for (int f : faces) rng.push_die(sides, f);
     }

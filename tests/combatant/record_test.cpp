@@ -1,0 +1,154 @@
+#include "support/fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using tharnok::testing::Env;
+
+TEST(PlayerCharacter, InitiativeIsRealAndInibasisTheTypedText) {
+    Env env;
+    combatant& c = env.add_pc("Hagen", "12");
+    EXPECT_FALSE(c.NSC);
+    EXPECT_TRUE(c.status.initiative.is_real());
+    EXPECT_EQ(c.status.initiative.str(), "12.0");
+    EXPECT_TRUE(c.inibasis.is("12"));
+    EXPECT_FALSE(c.status.bladewall.has_value());
+    EXPECT_FALSE(c.status.bladestorm.has_value());
+    EXPECT_EQ(c.status.actionini.str(), "12.0");
+    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions["freeactions"], Num(2));
+    EXPECT_TRUE(c.extra.same(Scalar(Num(0))));
+}
+
+TEST(PlayerCharacter, ExtraWordGivesExtraUnitsWithoutWeapons) {
+    struct Case {
+        const char* extra;
+        int exactions, exreactions;
+    };
+    for (const Case& k : {Case{"bk2", 1, 0}, Case{"sk2", 0, 1}, Case{"pw2", 0, 1}, Case{"xy", 0, 0}}) {
+        Env env;
+        combatant& c = env.add_pc("Alrik", "10", Scalar(k.extra));
+        EXPECT_EQ(c.actions["exactions"], Num(k.exactions)) << k.extra;
+        EXPECT_EQ(c.actions["exreactions"], Num(k.exreactions)) << k.extra;
+    }
+}
+
+TEST(CombatStatus, SeverityDecidesAndMessagesFollow) {
+    Env env;
+    combatant& c = env.add_pc("Ork", "10");
+    c.update_posture("liegend");
+    EXPECT_EQ(env.out.take(), "Ork geht zu boden.\n");
+    c.update_combatstatus("linker Arm nutzlos"); // milder than "am Boden": ignored, arm stays usable
+    EXPECT_TRUE(c.combatstatus.la);
+    EXPECT_EQ(env.out.take(), "");
+    c.update_posture("liegend"); // already lying: silent, but offered again
+    EXPECT_EQ(env.out.take(), "");
+    EXPECT_EQ(c.combatstatus.overall, "am Boden");
+    c.update_combatstatus("tot");
+    c.update_combatstatus("tot");
+    EXPECT_EQ(env.out.take(), "Ork ist tot!\nOrk ist tot!\n");
+}
+
+TEST(CombatStatus, ArmsAndOtherMessages) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"linker Arm nutzlos", "Ulfs linker Arm wird handlungsunfähig!\n"},
+        {"rechter Arm nutzlos", "Ulfs rechter Arm wird handlungsunfähig!\n"},
+        {"t. kampfunfähig", "Ulf wird temporär kampfunfähig!\n"},
+        {"kampfunfähig", "Ulf wird kampfunfähig und geht zu boden!\n"},
+        {"bewustlos", "Ulf ist bewustlos!\n"},
+        {"sterbend", "Ulf liegt im sterben!\n"},
+        {"auf den Knien", ""},
+    };
+    for (const auto& [status, text] : cases) {
+        Env env;
+        combatant& c = env.add_pc("Ulf", "10");
+        c.update_combatstatus(status);
+        EXPECT_EQ(env.out.take(), text) << status;
+        EXPECT_EQ(c.combatstatus.overall, status);
+    }
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.update_combatstatus("linker Arm nutzlos");
+    c.update_combatstatus("rechter Arm nutzlos"); // equal severity replaces
+    EXPECT_FALSE(c.combatstatus.la);
+    EXPECT_FALSE(c.combatstatus.ra);
+}
+
+TEST(CombatStatus, StunCountsDownOnlyOutOfTemporaryIncapacity) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.update_combatstatus("t. kampfunfähig");
+    c.status.stun = Num(2);
+    env.out.lines.clear();
+    c.check_combatstatus();
+    EXPECT_EQ(env.out.take(), "");
+    c.check_combatstatus();
+    EXPECT_EQ(env.out.take(), "Ulf kann wieder kämpfen!\n");
+    EXPECT_EQ(c.combatstatus.overall, "normal");
+
+    c.update_combatstatus("kampfunfähig");
+    c.status.stun = Num(1);
+    env.out.lines.clear();
+    c.check_combatstatus();
+    EXPECT_EQ(env.out.take(), "");
+    EXPECT_EQ(c.combatstatus.overall, "kampfunfähig");
+}
+
+TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.update_posture("kniend");
+    c.update_posture("stehend");
+    c.update_posture("liegend");
+    c.update_posture("kniend");
+    c.update_posture("liegend");
+    c.update_posture("stehend");
+    EXPECT_EQ(env.out.take(),
+              "Ulf kniet sich hin.\nUlf steht auf.\nUlf geht zu boden.\nUlf kniet sich hin.\nUlf legt sich hin.\n"
+              "Ulf springt auf.\n");
+    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_EQ(c.combatstatus.posture, "stehend");
+    // Standing up never hides a real injury.
+    c.update_combatstatus("kampfunfähig");
+    c.update_posture("stehend");
+    EXPECT_EQ(c.combatstatus.overall, "kampfunfähig");
+}
+
+TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
+    Env env;
+    combatant& c = env.add_npc("Duellant", 12.0, {"Parierwaffen I"});
+    Weapon shield;
+    shield.name = "Buckler";
+    shield.type = "Schild";
+    shield.PW = NumPair{Num(0.0), Num(1.0)};
+    c.wep["left"] = shield;
+    EXPECT_TRUE(c.check_pw());
+    EXPECT_FALSE(c.check_sk());
+    c.sfs = std::vector<std::string>{};
+    EXPECT_FALSE(c.check_pw());
+    EXPECT_TRUE(c.check_sk());
+    c.combatstatus.la = false;
+    EXPECT_FALSE(c.check_sk());
+}
+
+TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
+    Env env;
+    combatant& c = env.add_npc("Zwilling", 12.0, {"Beidhändiger Kampf II"});
+    EXPECT_FALSE(c.check_bk()); // empty left hand
+    Weapon dagger;
+    dagger.name = "Dolch";
+    dagger.type = "Dolche";
+    dagger.PW = NumPair{Num(-20.0), Num(-20.0)};
+    c.wep["left"] = dagger;
+    EXPECT_TRUE(c.check_bk());
+    EXPECT_TRUE(c.check_bk2());
+    c.refresh_actions();
+    EXPECT_EQ(c.actions["exactions"], Num(1));
+    Weapon bow;
+    bow.name = "Kurzbogen";
+    bow.type = "Bogen";
+    bow.flag = "ranged";
+    c.wep["left"] = bow;
+    c.sfs = std::vector<std::string>{"Parierwaffen I"};
+    EXPECT_FALSE(c.check_pw()); // a ranged weapon has no parrying values
+}
