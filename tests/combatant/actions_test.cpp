@@ -1,0 +1,173 @@
+#include "auxiliary/errors.hpp"
+#include "support/fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using tharnok::testing::Env;
+
+TEST(Budget, InitiativeThresholdBonus) {
+    struct Case {
+        const char* ini;
+        int free, pabonus, actions;
+    };
+    for (const Case& k : {Case{"21", 3, 1, 1}, Case{"20.9", 2, 0, 1}, Case{"31", 4, 2, 1}, Case{"0", 1, 0, 0},
+                          Case{"-5", 1, 0, 0}}) {
+        Env env;
+        combatant& c = env.add_pc("P", k.ini);
+        EXPECT_EQ(c.actions["freeactions"], Num(k.free)) << k.ini;
+        EXPECT_EQ(c.mods["PAinimod"], Num(k.pabonus)) << k.ini;
+        EXPECT_EQ(c.actions["actions"], Num(k.actions)) << k.ini;
+        EXPECT_EQ(c.actions["reactions"], Num(1)) << k.ini;
+    }
+}
+
+TEST(Budget, BeastIgnoresInitiativeStylesAndLongActions) {
+    Env env;
+    combatant& c = env.add_npc("Wolf", 40.0);
+    c.beast = true;
+    c.numactions = Num(2);
+    c.status.ongoing = Num(3);
+    c.refresh_actions();
+    EXPECT_EQ(c.actions["actions"], Num(2));
+    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions["freeactions"], Num(2));
+    EXPECT_EQ(c.mods["PAinimod"], Num(0));
+}
+
+TEST(CheckAction, ModesAndRefusals) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.actions["freeactions"] = Num(0);
+    c.actions["actions"] = Num(0);
+    EXPECT_EQ(c.check_action("free"), "reactions");
+    c.actions["reactions"] = Num(0);
+    EXPECT_EQ(c.check_action("free"), "");
+    EXPECT_EQ(env.out.take(), "Ulf hat keine passenden Aktionen mehr!\n");
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"all", "Ulf hat keine Aktionen mehr!\n"},
+        {"allnoex", "Ulf hat keine passenden Aktionen mehr!\n"},
+        {"active", "Ulf hat keine Angriffsaktionen mehr!\n"},
+        {"activenoex", "Ulf hat keine passenden Angriffsaktionen mehr!\n"},
+        {"passive", "Ulf hat keine Parade mehr!\n"},
+        {"passivenoex", "Ulf hat keine passenden Paradeaktionen mehr!\n"},
+    };
+    for (const auto& [mode, text] : refusals) {
+        EXPECT_EQ(c.check_action(mode), "");
+        EXPECT_EQ(env.out.take(), text) << mode;
+    }
+    EXPECT_EQ(c.check_action("reactions"), "reactions"); // a budget key passes untested
+    c.actions["exactions"] = Num(1);
+    EXPECT_EQ(c.check_action("passive"), "exactions");
+    EXPECT_EQ(c.check_action("passivenoex"), "");
+}
+
+TEST(DoAction, ActionPositionFalls) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "20");
+    c.actions["exactions"] = Num(1);
+    c.do_action("actions");
+    EXPECT_EQ(c.status.actionini.str(), "16.0"); // an extra action pending: 4 steps
+    c.do_action("exactions");
+    EXPECT_EQ(c.status.actionini.str(), "0"); // nothing left for actions: position 0
+    c.do_action("freeactions");
+    EXPECT_EQ(c.actions["freeactions"], Num(1));
+}
+
+TEST(DoAction, CombatSenseFallsSixteenBelowZero) {
+    Env env;
+    combatant& c = env.add_npc("Hauptmann", 20.0, {"Kampfgespür"});
+    c.actions["freeactions"] = Num(0);
+    c.do_action("actions"); // reaction still left: 16 below
+    EXPECT_EQ(c.status.actionini.str(), "4.0");
+    c.actions["reactions"] = Num(0);
+    c.actions["actions"] = Num(1);
+    c.do_action("actions"); // last unit of the budget: 0, then 16 below
+    EXPECT_EQ(c.status.actionini.str(), "-16");
+}
+
+TEST(DoAction, NothingLeftPrintsTwiceThroughTheCommand) {
+    Env env;
+    env.add_pc("Ulf", "0");
+    env.fighter(1).actions["reactions"] = Num(0);
+    EXPECT_EQ(env.run("1 ak"), "Ulf hat keine Aktionen mehr!\nUlf hat keine Aktionen mehr!\nUlf führt eine Aktion aus.\n");
+    env.fighter(1).actions["actions"] = Num(1);
+    EXPECT_EQ(env.run("1 rk"), "Ulf hat keine Parade mehr!\nUlf führt eine Reaktion aus.\n");
+    EXPECT_EQ(env.fighter(1).actions["actions"], Num(0));
+}
+
+TEST(LongAction, ZauberOverThreeActions) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    env.run("1 lang Zauber 3");
+    EXPECT_EQ(c.status.ongoing, Num(2));
+    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions["actions"], Num(1)); // the reaction became an action, one spent
+    EXPECT_EQ(c.combatstatus.overall, "ongoing");
+    c.do_action("actions");
+    EXPECT_EQ(env.out.take(), "");
+    c.do_action("actions");
+    EXPECT_EQ(env.out.take(), "Ulf ist fertig mit Zauber.\n");
+    EXPECT_EQ(c.combatstatus.overall, "normal");
+}
+
+TEST(LongAction, LengthOneAndZeroLeaveNoRunningStatus) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    EXPECT_EQ(env.run("1 lang Gebet 1"), "Ulf ist fertig mit Gebet.\n");
+    EXPECT_EQ(c.combatstatus.overall, "normal");
+    combatant& d = env.add_pc("Ida", "10");
+    EXPECT_EQ(env.run("2 lang Zauber 0"), "");
+    EXPECT_EQ(d.combatstatus.overall, "normal");
+    EXPECT_EQ(d.status.ongoing, Num(0));
+    EXPECT_EQ(d.actions["actions"], Num(1)); // one action spent, the reaction turned into one
+}
+
+TEST(LongAction, CountsDownAtRoundStartAndConvertsReactions) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    env.run("1 lang Ritual 4"); // spends 1: 3 left, 1 action left
+    EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\n"); // left-over action spent: 2 left
+    EXPECT_EQ(c.status.ongoing, Num(2));
+    EXPECT_EQ(c.actions["actions"], Num(2)); // reaction turned into an action
+    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(env.run("kr"), "Ulf ist fertig mit Ritual.\nNeue Kamprunde (3)\n");
+}
+
+TEST(LongAction, UnknownDeferredKindIsAnInternalError) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.status.onstore = Onstore{"zaubern", {}};
+    EXPECT_THROW(c._run_onstore_action(), InternalError);
+    EXPECT_FALSE(c.status.onstore.has_value());
+    c.status.onstore = Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}};
+    EXPECT_THROW(c._run_onstore_action(), InternalError); // not part of this build
+    EXPECT_FALSE(c.status.onstore.has_value());
+}
+
+TEST(Initiative, ChangeIsBoundedBelowOnlyForInitiative) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "12");
+    env.run("ini1 -30");
+    EXPECT_EQ(c.status.initiative.str(), "0.0");
+    EXPECT_EQ(c.status.actionini.str(), "-18.0");
+    env.run("ini1 +4");
+    EXPECT_EQ(c.status.initiative.str(), "4.0");
+}
+
+TEST(Round, RegenerationAndSallyStop) {
+    Env env;
+    combatant& c = env.add_npc("Troll", 10.0, {"Regeneration II"});
+    c.lep = Num(25.0);
+    env.dice(6, {4, 5});
+    EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\nTroll regeneriert 9 Lep.\n");
+    EXPECT_EQ(c.lep->str(), "30.0"); // capped at lepmax, the message keeps the roll
+    c.status.sally = Num(2);
+    env.dice(6, {3});
+    EXPECT_EQ(env.run("q1"), "Gegen Troll darf ein Passierschlag geführt werden.\n");
+    EXPECT_EQ(c.status.sally, Num(0));
+    EXPECT_EQ(c.status.initiative.str(), "7.0");
+    env.dice(6, {1});
+    env.run("aus1");
+    EXPECT_EQ(c.status.initiative.str(), "6.0");
+}

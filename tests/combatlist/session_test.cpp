@@ -1,0 +1,63 @@
+#include "combatlist/session.hpp"
+#include "support/fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using tharnok::testing::Env;
+
+TEST(Session, EveryLineLeavesASnapshotAndHistoryEntry) {
+    Env env;
+    Session s(env.services);
+    int renders = 0;
+    s.render = [&](const combatlist&) { ++renders; };
+    s.do_it("");
+    s.do_it("kr");
+    EXPECT_EQ(renders, 0); // nothing ever added: the page stays as it was
+    s.do_it("add Ulf 10");
+    s.do_it("clear");
+    EXPECT_EQ(renders, 2); // once a fighter was added, also after clear
+    EXPECT_EQ(s.history(), (std::vector<std::string>{"", "kr", "add Ulf 10", "clear"}));
+    EXPECT_EQ(s.undo_depth(), 4u);
+    EXPECT_EQ(env.out.take(), "\nNeue Kamprunde (2)\n\n\n\n");
+}
+
+TEST(Session, ThreeLinesThreeUndosAndAFourthDoesNothing) {
+    Env env;
+    Session s(env.services);
+    int renders = 0;
+    s.render = [&](const combatlist&) { ++renders; };
+    s.do_it("add Ulf 10");
+    s.do_it("kr");
+    s.do_it("ini1 5");
+    env.out.lines.clear();
+    renders = 0;
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.list().combatants.at(1).status.initiative.str(), "10.0");
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.list().round_counter, 1);
+    EXPECT_TRUE(s.undo());
+    EXPECT_TRUE(s.list().combatants.empty());
+    EXPECT_FALSE(s.list().set);
+    EXPECT_FALSE(s.undo());
+    EXPECT_EQ(renders, 3); // undo always renders, even a list that never held a fighter
+    EXPECT_EQ(env.out.take(), "Stelle vorherigen Zustand wieder her.\nStelle vorherigen Zustand wieder her.\n"
+                              "Stelle vorherigen Zustand wieder her.\n");
+    // The restored fighters point to the live list.
+    s.do_it("add Ida 8");
+    for (auto& [slot, c] : s.list().combatants) EXPECT_EQ(&c.list(), &s.list());
+}
+
+TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
+    Env env;
+    Session s(env.services);
+    s.do_it("add Ulf 10");
+    s.list().combatants.at(1).status.onstore = Onstore{"equip_weapon", {}};
+    s.list().combatants.at(1).status.ongoing = Num(1);
+    env.out.lines.clear();
+    s.do_it("1 ak");
+    EXPECT_EQ(env.out.lines.at(1), "Der Befehl wurde abgebrochen: Unknown onstore action: equip_weapon");
+    EXPECT_EQ(env.out.lines.back(), "");
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.list().combatants.at(1).status.ongoing, Num(1));
+}
