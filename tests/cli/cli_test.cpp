@@ -15,7 +15,10 @@ struct CliRun {
 
 // Runs tharnok-cli with `args`, feeding `input` on standard input (stderr dropped).
 CliRun run_cli(const std::string& input, const std::string& args = "") {
-    const std::string in_path = ::testing::TempDir() + "cli_input.txt";
+    // Tests run in parallel processes: every input file gets a name of its own.
+    static int calls = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string in_path = ::testing::TempDir() + "cli_" + info->name() + "_" + std::to_string(++calls) + ".txt";
     std::ofstream(in_path, std::ios::binary) << input;
     const std::string cmd = std::string(THARNOK_CLI) + " " + args + " < " + in_path + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -30,7 +33,8 @@ CliRun run_cli(const std::string& input, const std::string& args = "") {
 }
 
 std::string write_file(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path =
+        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
