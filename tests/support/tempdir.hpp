@@ -1,0 +1,42 @@
+#pragma once
+// A fresh folder for one test, removed afterwards, with a helper that writes files
+// into it (sub-folders made as needed).
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace tharnok::testing {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tharnok-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+    // Writes `content` byte for byte to the relative path `rel`.
+    std::string write(const std::string& rel, const std::string& content) const {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+} // namespace tharnok::testing
