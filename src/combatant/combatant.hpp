@@ -151,11 +151,41 @@ public:
     // ---- generation of non-player characters and beasts (generation.cpp) ----
     void generate(const std::string& filename);
 
-    // ---- condition, posture and tests ----
+    // ---- condition, posture and tests (condition.cpp) ----
+    // Points left (0 or more: success); -100 when the fighter lacks the skill.
+    // A positive `mod` makes the test harder.
+    Num test_skill(const std::string& skill, Num mod = Num(0));
+    // The margin of an attribute test (0 or more: success).
+    Num test_attrib(const std::string& attrib, Num mod = Num(0));
+    // The life-point penalty or the status that the current life points give.
+    void update_lepmod();
+    void start_orient();
+    // The deferred action "orient": the test at the end of the orientation.
+    void do_orient();
+    // `fast` false: only up to the knees from lying.
+    void do_getup(bool fast = true);
+    // `floor` false: only down to the knees.
+    void do_getdown(bool floor = true);
+    // The initiative base as a number (a player character's is the typed text).
+    Num inibasis_value() const;
 
     // ---- combat values ----
 
-    // ---- damage and wounds ----
+    // ---- damage and wounds (damage.cpp) ----
+    // Rolls and announces the damage of one hit by this fighter. `hitzone` and
+    // `distance` are texts, or 0 for none (0 or "0" as zone: rolled with a w20);
+    // `weapon` absent: 1 for a beast, "right" otherwise.
+    void do_tp(Num mod = Num(0), Num multi = Num(1), const Scalar& hitzone = Num(0), bool star = false,
+               Num autowounds = Num(0), bool sp = false, const Scalar& distance = Num(0),
+               const std::optional<WepKey>& weapon = std::nullopt);
+    // Takes `damage` hit points in zone `location` (a hit-zone code, "rü" or "n");
+    // armor is taken off unless `getsp`.
+    void get_tp(Num damage, const std::string& location, Num wtmod = Num(0), Num wounds = Num(0),
+                bool getsp = false, Num multiplier = Num(1.0));
+    // Takes `sp` damage points in zone `location`, past any armor.
+    void get_sp(Num sp, const std::string& location, Num wtmod = Num(0), Num wounds = Num(0),
+                Num multiplier = Num(1.0));
+    void get_wound(const std::string& location, Num count = Num(1));
 
     // ---- reports ----
 

@@ -5,6 +5,7 @@
 namespace tharnok {
 
 void combatant::run_deferred(const Onstore& store) {
+    if (store.action == "orient") return do_orient();
     // Kinds whose procedure is not part of this build are reported, never guessed.
     throw InternalError("Unknown onstore action: " + store.action);
 }
