@@ -21,8 +21,10 @@ Num attribute_of(const combatant& c, const std::string& code) {
 // with a plus sign and as a whole number, an easier one as it prints.
 void print_test_line(const combatant& c, const std::string& what, Num mod, Num result) {
     std::string text = fmt("%s Probe", {what});
-    if (mod > Num(0)) text += "+" + std::to_string(mod.trunc());
-    else if (mod < Num(0)) text += mod.str();
+    if (mod > Num(0))
+        text += "+" + std::to_string(mod.trunc());
+    else if (mod < Num(0))
+        text += mod.str();
     text += ". ";
     text += result >= Num(0) ? fmt("Geschafft (%i).", {result}) : fmt("Misslungen (%i).", {result});
     c.out().line(text);
@@ -49,7 +51,8 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
             throw DataError("Das Talent " + skill + " fehlt in der Talenttabelle.");
         for (const auto& field : row->second) {
             const auto* code = std::get_if<std::string>(&field);
-            if (!code) throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
+            if (!code)
+                throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
             against.push_back(*code);
         }
     } else {
@@ -85,9 +88,12 @@ void combatant::update_lepmod() {
     if (now <= Num(5)) return update_combatstatus("kampfunfähig");
     if (!lepmax) return;
     const Num ratio = *lepmax / now;
-    if (ratio > Num(4)) mods["lepmod"] = Num(-3);
-    else if (ratio > Num(3)) mods["lepmod"] = Num(-2);
-    else if (ratio > Num(2)) mods["lepmod"] = Num(-1);
+    if (ratio > Num(4))
+        mods["lepmod"] = Num(-3);
+    else if (ratio > Num(3))
+        mods["lepmod"] = Num(-2);
+    else if (ratio > Num(2))
+        mods["lepmod"] = Num(-1);
 }
 
 Num combatant::inibasis_value() const {
@@ -123,8 +129,10 @@ void combatant::do_getup(bool fast) {
     if (posture == "kniend") {
         update_posture("stehend");
     } else if (fast) {
-        if (test_attrib("GE") >= Num(0)) update_posture("stehend");
-        else say("%s konnte nicht aufstehen.", {name});
+        if (test_attrib("GE") >= Num(0))
+            update_posture("stehend");
+        else
+            say("%s konnte nicht aufstehen.", {name});
     } else {
         update_posture("kniend");
     }

@@ -67,6 +67,15 @@ void cmd_reaction(CommandContext& ctx) {
     c.say("%s führt eine Reaktion aus.", {c.name});
 }
 
+// A further word (any but an empty token) chooses the slow or the knee variant.
+bool has_further_word(const Tokens& t) { return t.has_next() && !t.peek().empty(); }
+
+void cmd_getup(CommandContext& ctx) { ctx.fighter.do_getup(!has_further_word(ctx.tokens)); }
+
+void cmd_getdown(CommandContext& ctx) { ctx.fighter.do_getdown(!has_further_word(ctx.tokens)); }
+
+void cmd_orient(CommandContext& ctx) { ctx.fighter.start_orient(); }
+
 // Tests 18 (a skill of the skill table) and 23 (a maneuver letter) are not fixed
 // words; they are tried in their place by run_command_word().
 constexpr std::size_t SKILL_TEST_POSITION = 17;
@@ -80,9 +89,9 @@ const std::vector<FighterCommand>& fighter_commands() {
         {{"debug"}, cmd_debug, true},
         {aliases_of("aktion"), cmd_action, true},
         {aliases_of("reaktion"), cmd_reaction, true},
-        {aliases_of("aufstehen"), nullptr, true},
-        {{"ru", "runter"}, nullptr, true},
-        {{"o", "orient"}, nullptr, false},
+        {aliases_of("aufstehen"), cmd_getup, true},
+        {{"ru", "runter"}, cmd_getdown, true},
+        {{"o", "orient"}, cmd_orient, false},
         {{"kw", "klingenwand"}, nullptr, false},
         {{"ks", "klingensturm"}, nullptr, false},
         {{"ras", "raserei"}, nullptr, false},
@@ -109,9 +118,16 @@ void run_entry(const FighterCommand& cmd, CommandContext& ctx) {
 }
 
 void skill_test(CommandContext& ctx, const std::string& skill) {
-    (void)skill;
     if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
-    ctx.list.unknown_command();
+    auto& t = ctx.tokens;
+    std::int64_t mod = 0;
+    if (has_further_word(t)) {
+        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        if (!m) return ctx.list.unknown_command();
+        t.take();
+        mod = *m;
+    }
+    ctx.fighter.test_skill(skill, Num::integer(mod));
 }
 
 void melee_attack(CommandContext& ctx) {
@@ -225,6 +241,53 @@ void target_ini(combatlist& cl, combatant& c, Tokens& t) {
     c.change_ini(Num::integer(*n));
 }
 
+// "tp"/"sp" T: damage ("12" or "12*"), then optional location, threshold change
+// and multiplier, each only in its own position.
+void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
+    if (!t.has_next()) return cl.unknown_command();
+    std::string dmg = t.take();
+    Num wtmod = Num(0);
+    if (!dmg.empty() && dmg.back() == '*') {
+        dmg.pop_back();
+        wtmod = Num(-2);
+    }
+    auto damage = is_unsigned_int(dmg) ? parse_int(dmg) : std::nullopt;
+    if (!damage) return cl.unknown_command();
+    std::string location = "n";
+    double multiplier = 1.0;
+    auto starts_with_x = [](const std::string& s) { return !s.empty() && s[0] == 'x'; };
+    if (t.has_next()) {
+        std::string w = t.take();
+        if (auto m = parse_damage_multiplier(w)) multiplier = *m;
+        else if (starts_with_x(w) || w.empty()) return cl.unknown_command();
+        else location = w;
+    }
+    if (t.has_next()) {
+        std::string w = t.take();
+        if (auto m = parse_damage_multiplier(w)) {
+            multiplier = *m;
+        } else {
+            auto n = is_signed_int(w) ? parse_int(w) : std::nullopt;
+            if (!n) return cl.unknown_command();
+            wtmod = -Num::integer(*n);
+        }
+    }
+    if (t.has_next()) {
+        auto m = parse_damage_multiplier(t.take());
+        if (!m) return cl.unknown_command();
+        multiplier = *m;
+    }
+    if (location != "n" && location != "rü" && !is_hitzone_code(location)) {
+        cl.out().line("Die Trefferzone \"" + location +
+                      "\" gibt es nicht. Möglich sind ko, br, ba, ru (oder rü), ra, la, rb, lb und n.");
+        return;
+    }
+    // A negative factor would turn the damage into healing.
+    if (multiplier < 0.0) return cl.out().line("Der Schadensfaktor darf nicht negativ sein.");
+    if (armor_counts) c.get_tp(Num::integer(*damage), location, wtmod, Num(0), false, Num(multiplier));
+    else c.get_sp(Num::integer(*damage), location, wtmod, Num(0), Num(multiplier));
+}
+
 void general_add(combatlist& cl, Tokens& t) {
     if (!t.has_next() || t.peek().empty()) return cl.unknown_command();
     std::string name = t.take();
@@ -293,7 +356,7 @@ void combatlist::process(const std::string& line) {
     if (glued(head, "tp") || glued(head, "sp")) {
         if (combatant* c = target(2)) {
             if (c->is_pc()) return refuse_for_pc(*c);
-            unknown_command();
+            target_damage(*this, *c, t, head[0] == 't');
         }
         return;
     }

@@ -11,7 +11,8 @@ namespace {
 
 Row attrs(std::initializer_list<const char*> codes) {
     Row r;
-    for (const char* c : codes) r.emplace_back(std::string(c));
+    for (const char* c : codes)
+        r.emplace_back(std::string(c));
     return r;
 }
 
@@ -57,7 +58,8 @@ TEST_F(Condition, SkillTestLineArithmetic) {
     for (const auto& k : cases) {
         (*ork->skills)["Klettern"] = Num(k.value);
         ork->mods["lepmod"] = Num(k.lepmod);
-        for (int r : k.rolls) env.dice(20, {r});
+        for (int r : k.rolls)
+            env.dice(20, {r});
         env.out.lines.clear();
         Num got = ork->test_skill("Klettern", Num(k.mod));
         EXPECT_EQ(env.out.take(), k.line + "\n") << k.line;
@@ -114,9 +116,10 @@ TEST_F(Condition, LepmodStepsForLepmax30) {
         std::string overall;
     };
     const std::vector<Case> cases = {
-        {15, 0, 0, "normal"},  {15, -1, -1, "normal"}, {14, 0, -1, "normal"},
-        {10, 0, -1, "normal"}, {9, 0, -2, "normal"},   {7, 0, -3, "normal"},
-        {5, -1, -1, "kampfunfähig"}, {0, 0, 0, "sterbend"}, {-12, 0, 0, "tot"}, {-11.5, 0, 0, "sterbend"},
+        {15, 0, 0, "normal"},        {15, -1, -1, "normal"}, {14, 0, -1, "normal"},
+        {10, 0, -1, "normal"},       {9, 0, -2, "normal"},   {7, 0, -3, "normal"},
+        {5, -1, -1, "kampfunfähig"}, {0, 0, 0, "sterbend"},  {-12, 0, 0, "tot"},
+        {-11.5, 0, 0, "sterbend"},
     };
     for (const auto& k : cases) {
         ork->combatstatus.overall = "normal";
@@ -168,12 +171,13 @@ TEST_F(Condition, OrientationFailureLine) {
 }
 
 TEST_F(Condition, OrientationNeedsAnAction) {
-    for (auto& [k, v] : ork->actions) v = Num(0);
+    for (auto& [k, v] : ork->actions)
+        v = Num(0);
     EXPECT_EQ(env.run("1 o"), "Ork hat keine passenden Aktionen mehr!\n");
     EXPECT_EQ(ork->status.ongoing, Num(0));
     env.add_pc("Alrik", "8");
-    EXPECT_EQ(env.run("2 o"),
-              "Alrik ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n");
+    EXPECT_EQ(env.run("2 o"), "Alrik ist ein Spielercharakter: dieser Befehl gilt nur für "
+                              "Nichtspielercharaktere und Tiere.\n");
 }
 
 TEST_F(Condition, GettingUpAndDown) {
@@ -189,8 +193,17 @@ TEST_F(Condition, GettingUpAndDown) {
         {"stehend", "1 auf", {}, "Ork steht schon!\n", "stehend", nullptr},
         {"kniend", "1 auf", {}, "Ork steht auf.\n", "stehend", "actions"},
         {"kniend", "1 aufstehen l", {}, "Ork steht auf.\n", "stehend", "actions"},
-        {"liegend", "1 auf", {13}, "GE Probe. Geschafft (0).\nOrk springt auf.\n", "stehend", "actions"},
-        {"liegend", "1 auf", {14}, "GE Probe. Misslungen (-1).\nOrk konnte nicht aufstehen.\n", "liegend",
+        {"liegend",
+         "1 auf",
+         {13},
+         "GE Probe. Geschafft (0).\nOrk springt auf.\n",
+         "stehend",
+         "actions"},
+        {"liegend",
+         "1 auf",
+         {14},
+         "GE Probe. Misslungen (-1).\nOrk konnte nicht aufstehen.\n",
+         "liegend",
          "actions"},
         {"liegend", "1 auf l", {}, "Ork kniet sich hin.\n", "kniend", "actions"},
         {"stehend", "1 ru", {}, "Ork geht zu boden.\n", "liegend", "freeactions"},
@@ -203,8 +216,11 @@ TEST_F(Condition, GettingUpAndDown) {
     for (const auto& k : cases) {
         ork->refresh_actions();
         ork->combatstatus.posture = k.posture;
-        ork->combatstatus.overall = k.posture == "stehend" ? "normal" : k.posture == "kniend" ? "auf den Knien" : "am Boden";
-        for (int r : k.ge_roll) env.dice(20, {r});
+        ork->combatstatus.overall = k.posture == "stehend"  ? "normal"
+                                    : k.posture == "kniend" ? "auf den Knien"
+                                                            : "am Boden";
+        for (int r : k.ge_roll)
+            env.dice(20, {r});
         NumMap before = budget();
         EXPECT_EQ(env.run(k.line), k.printed) << k.posture << " / " << k.line;
         EXPECT_EQ(ork->combatstatus.posture, k.posture_after) << k.line;
@@ -228,13 +244,14 @@ TEST_F(Condition, SkillTestCommand) {
     EXPECT_EQ(env.run("1 Klettern -2 weiter"), "Klettern Probe-2. Geschafft (8).\n");
     env.dice(20, {1, 1, 1});
     EXPECT_EQ(env.run("1 Klettern"), "Klettern Probe. Geschafft (8).\n");
-    const std::string unknown = "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
+    const std::string unknown =
+        "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
     EXPECT_EQ(env.run("1 Klettern 1.5"), unknown);
     EXPECT_EQ(env.run("1 Klettern x"), unknown);
     EXPECT_EQ(env.run("1 Reiten"), ""); // no key of the skill table: no command word
     env.add_pc("Alrik", "8");
-    EXPECT_EQ(env.run("2 Klettern"),
-              "Alrik ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n");
+    EXPECT_EQ(env.run("2 Klettern"), "Alrik ist ein Spielercharakter: dieser Befehl gilt nur für "
+                                     "Nichtspielercharaktere und Tiere.\n");
     EXPECT_EQ(env.rng.left(), 0u);
 }
 

@@ -13,7 +13,8 @@ struct Damage : ::testing::Test {
     combatant* ork = nullptr;
     void SetUp() override {
         Row self;
-        for (const char* c : {"MU", "KO", "KK"}) self.emplace_back(std::string(c));
+        for (const char* c : {"MU", "KO", "KK"})
+            self.emplace_back(std::string(c));
         env.data.skilltable["Selbstbeherrschung"] = self;
         ork = &add_npc(env.list);
         (*ork->skills)["Selbstbeherrschung"] = Num(5);
@@ -51,7 +52,8 @@ TEST_F(Damage, DamageRollMarksZoneAndExtraWounds) {
     sword().star = Num(1);
     env.dice(6, {1});
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(2), true);
-    EXPECT_EQ(said(), "Ork trifft für 5(5+0) SP* in die Brust.\n2 zusätzliche Wunde(n) werden erzeugt.\n");
+    EXPECT_EQ(said(),
+              "Ork trifft für 5(5+0) SP* in die Brust.\n2 zusätzliche Wunde(n) werden erzeugt.\n");
     sword().star = Num(0);
     env.dice(6, {1});
     env.dice(20, {1});
@@ -67,12 +69,14 @@ TEST_F(Damage, DamageRollMarksZoneAndExtraWounds) {
 
 TEST_F(Damage, StrengthBonus) {
     sword().TPKK = NumPair{Num(12), Num(3)};
-    const std::vector<std::pair<double, int>> cases = {{15, 1}, {14, 0}, {10, 0}, {9, -1}, {18.5, 2}};
+    const std::vector<std::pair<double, int>> cases = {
+        {15, 1}, {14, 0}, {10, 0}, {9, -1}, {18.5, 2}};
     for (const auto& [kk, bonus] : cases) {
         ork->attributes["KK"] = Num(kk);
         env.dice(6, {1});
         ork->do_tp(Num(0), Num(1), Scalar("den Bauch"));
-        EXPECT_EQ(said(), fmt("Ork trifft für %i(%i+0) TP in den Bauch.\n", {5 + bonus, 5 + bonus})) << kk;
+        EXPECT_EQ(said(), fmt("Ork trifft für %i(%i+0) TP in den Bauch.\n", {5 + bonus, 5 + bonus}))
+            << kk;
     }
     // A step of 0 from hand-written data gives no bonus.
     sword().TPKK = NumPair{Num(12), Num(0)};
@@ -91,11 +95,13 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
     bow.minKK = Num(10);
     ork->wep[WepKey(std::string("left"))] = bow;
     env.dice(6, {3});
-    ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("w"), WepKey(std::string("left")));
+    ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("w"),
+               WepKey(std::string("left")));
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n");
     ork->attributes["KK"] = Num(9.0);
     env.dice(6, {3});
-    ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("sn"), WepKey(std::string("left")));
+    ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("sn"),
+               WepKey(std::string("left")));
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n"); // +1, then -2
 }
 
@@ -144,7 +150,8 @@ TEST_F(Damage, ThresholdsGiveZeroToThreeWounds) {
         int wounds;
     };
     (*ork->skills)["Selbstbeherrschung"] = Num(20);
-    for (const auto& k : std::vector<Case>{{5, 0, 0}, {6, 0, 1}, {11, 0, 2}, {16, 0, 3}, {4, -2, 1}, {7, 2, 0}}) {
+    for (const auto& k :
+         std::vector<Case>{{5, 0, 0}, {6, 0, 1}, {11, 0, 2}, {16, 0, 3}, {4, -2, 1}, {7, 2, 0}}) {
         ork->wounds["ru"] = Num(0);
         ork->lep = Num(30.0);
         if (k.wounds) steady();
@@ -235,17 +242,49 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
         std::vector<int> w6;
         NumMap attributes; // changes against 12
         NumMap mods;
-        double ini;    // change of initiative and inibasis
-        int gs;        // change of speed
-        double lep;    // life points after
+        double ini; // change of initiative and inibasis
+        int gs;     // change of speed
+        double lep; // life points after
         std::string overall;
     };
     const std::vector<Case> cases = {
         {"ko", 1, {2, 3}, {{"MU", -2}, {"KL", -2}, {"IN", -2}}, {}, -5, 0, 30, "normal"},
-        {"br", 1, {4}, {{"KO", -1}, {"KK", -1}}, {{"ATmod", -1}, {"PAmod", -1}}, 0, 0, 26, "normal"},
-        {"ba", 1, {4}, {{"KO", -1}, {"KK", -1}}, {{"ATmod", -1}, {"PAmod", -1}}, -1, -1, 26, "normal"},
-        {"ra", 2, {}, {{"FF", -2}, {"KK", -2}}, {{"ATrmod", -2}, {"PArmod", -2}}, 0, 0, 30, "normal"},
-        {"la", 3, {}, {{"FF", -2}, {"KK", -2}}, {{"ATlmod", -2}, {"PAlmod", -2}}, 0, 0, 30, "linker Arm nutzlos"},
+        {"br",
+         1,
+         {4},
+         {{"KO", -1}, {"KK", -1}},
+         {{"ATmod", -1}, {"PAmod", -1}},
+         0,
+         0,
+         26,
+         "normal"},
+        {"ba",
+         1,
+         {4},
+         {{"KO", -1}, {"KK", -1}},
+         {{"ATmod", -1}, {"PAmod", -1}},
+         -1,
+         -1,
+         26,
+         "normal"},
+        {"ra",
+         2,
+         {},
+         {{"FF", -2}, {"KK", -2}},
+         {{"ATrmod", -2}, {"PArmod", -2}},
+         0,
+         0,
+         30,
+         "normal"},
+        {"la",
+         3,
+         {},
+         {{"FF", -2}, {"KK", -2}},
+         {{"ATlmod", -2}, {"PAlmod", -2}},
+         0,
+         0,
+         30,
+         "linker Arm nutzlos"},
         {"rb", 1, {}, {{"GE", -2}}, {{"ATmod", -2}, {"PAmod", -2}}, -2, -1, 30, "normal"},
         {"lb", 3, {}, {{"GE", -2}}, {{"ATmod", -2}, {"PAmod", -2}}, -2, -1, 30, "kampfunfähig"},
         {"ru", 3, {}, {}, {}, 0, 0, 30, "normal"},
@@ -255,12 +294,14 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
         combatant& c = add_npc(e.list);
         const NumMap attrs = c.attributes;
         const NumMap mods = c.mods;
-        for (int f : k.w6) e.dice(6, {f});
+        for (int f : k.w6)
+            e.dice(6, {f});
         c.get_wound(k.zone, Num(k.count));
         EXPECT_EQ(c.wounds[k.zone], Num(k.count)) << k.zone;
         for (const auto& [a, v] : attrs) {
             auto d = k.attributes.find(a);
-            EXPECT_EQ(c.attributes[a], v + (d == k.attributes.end() ? Num(0) : d->second)) << k.zone << a;
+            EXPECT_EQ(c.attributes[a], v + (d == k.attributes.end() ? Num(0) : d->second))
+                << k.zone << a;
         }
         for (const auto& [m, v] : mods) {
             auto d = k.mods.find(m);
@@ -280,7 +321,8 @@ TEST_F(Damage, WoundMessagesAndLegsTogether) {
     ork->get_wound("ra", Num(2));
     EXPECT_EQ(said(), "Ork bekommt 2 Wunde(n) am rechten Arm.\n");
     ork->get_wound("ra");
-    EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am rechten Arm.\nOrks rechter Arm wird handlungsunfähig!\n");
+    EXPECT_EQ(said(),
+              "Ork bekommt 1 Wunde(n) am rechten Arm.\nOrks rechter Arm wird handlungsunfähig!\n");
     EXPECT_FALSE(ork->combatstatus.ra);
     ork->wounds["rb"] = Num(3);
     ork->get_wound("lb");

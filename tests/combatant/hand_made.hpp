@@ -12,14 +12,16 @@ namespace tharnok::testing {
 inline void fill_common(combatant& c, const std::string& name) {
     c.NSC = true;
     c.name = name;
-    for (const auto& z : HITZONE_CODES) c.wounds[z] = Num(0);
-    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod",
-                          "lepmod", "aumod"})
+    for (const auto& z : HITZONE_CODES)
+        c.wounds[z] = Num(0);
+    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
+                          "PAinimod", "lepmod", "aumod"})
         c.mods[m] = Num(0);
-    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions",
-                          "freeactions"})
+    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
+                          "exactions", "freeactions"})
         c.actions[a] = Num(0);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"}) c.attributes[a] = Num(0);
+    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+        c.attributes[a] = Num(0);
     c.status.initiative = Num(10.0);
     c.status.bladewall = false;
     c.status.bladestorm = false;
@@ -58,7 +60,8 @@ inline combatant& enlist(combatlist& list, combatant c) {
 inline combatant& add_npc(combatlist& list, const std::string& name = "Ork") {
     combatant c;
     fill_common(c, name);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"}) c.attributes[a] = Num(12.0);
+    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+        c.attributes[a] = Num(12.0);
     c.archetype = "ork";
     c.desc = "Ein Ork";
     c.skills = NumMap{};
@@ -83,7 +86,8 @@ inline combatant& add_beast(combatlist& list, const std::string& name = "Wolf") 
     c.desc = "Ein Wolf";
     c.gs = Num(12.0);
     c.numactions = Num(1);
-    for (std::int64_t k = 1; k <= 6; ++k) c.combatstatus.attacks[k] = true;
+    for (std::int64_t k = 1; k <= 6; ++k)
+        c.combatstatus.attacks[k] = true;
     Weapon bite = hand_weapon("Biss", Num(1), Num(3));
     bite.type = "Natürlich";
     bite.AT = Num(10);
