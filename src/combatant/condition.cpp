@@ -46,10 +46,7 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
         value = ko / Num(2);
     } else if (!beast && skills && skills->count(skill)) {
         value = skills->at(skill);
-        auto row = data().skilltable.find(skill);
-        if (row == data().skilltable.end())
-            throw DataError("Das Talent " + skill + " fehlt in der Talenttabelle.");
-        for (const auto& field : row->second) {
+        for (const auto& field : data().atlookup(skill)) {
             const auto* code = std::get_if<std::string>(&field);
             if (!code)
                 throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
