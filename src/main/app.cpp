@@ -1,0 +1,152 @@
+#include "main/app.hpp"
+
+#include "auxiliary/errors.hpp"
+#include "main/wxtext.hpp"
+
+#include <iostream>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+namespace tharnok {
+
+void StdOutput::line(std::string_view text) {
+    std::cout << text << '\n';
+    std::cout.flush();
+}
+
+Tharnok& app() {
+    return *wxStaticCast(wxTheApp, Tharnok);
+}
+
+Tharnok::Tharnok()
+    : dialogs_(std::make_unique<ToolkitDialogs>()),
+      status_buf_([this](const std::string& bytes) { write_status(bytes); }) {}
+
+Tharnok::~Tharnok() {
+    route_.restore();
+}
+
+bool Tharnok::OnInit() {
+    // The rule tables are read before any window opens; reading them is not built yet,
+    // so the program starts with empty tables.
+    start();
+    return true;
+}
+
+bool Tharnok::OnExceptionInMainLoop() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::cout << describe_fault(e) << '\n';
+    } catch (...) {
+        std::cout << "Der Befehl wurde abgebrochen: unbekannter Fehler\n";
+    }
+    std::cout.flush();
+    return true;
+}
+
+void Tharnok::start() {
+    static bool toolkit_ready = false;
+    if (!toolkit_ready) {
+        wxInitAllImageHandlers();
+        // Toolkit complaints go to the error output (and so into the message window)
+        // instead of popping up modal boxes.
+        delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
+        wxLog::DisableTimestamp();
+        toolkit_ready = true;
+    }
+
+    // 1. A fresh encounter, no history, no undo stack.
+    rng_ = next_rng_ ? std::move(next_rng_) : std::make_unique<EngineRandom>();
+    session_.reset();
+    services_ = std::make_unique<Services>(Services{*rng_, out_, data_});
+    session_ = std::make_unique<Session>(*services_);
+    session_->render = [this](const combatlist&) { render(); };
+    counter = 0;
+
+    // 2. The windows, in this order.
+    auto* control = new ControlFrame();
+    auto* main = new MainFrame();
+    auto* show = new ShowFrame(main, u8("Kämpfer"), u8(" "));
+    auto* status = new StatusFrame(main);
+    controlframe_ = control;
+    mainframe_ = main;
+    showframe_ = show;
+    statusframe_ = status;
+
+    // 3. Closing the main window ends the program.
+    main->Bind(wxEVT_CLOSE_WINDOW, &Tharnok::evt_close_main, this);
+
+    // 4. Tiling: messages right of the control panel, the main window below the
+    // messages with its bottom level with the control panel's.
+    const int gap = 0;
+    const wxPoint cpos = control->GetPosition();
+    const wxSize csize = control->GetSize();
+    const int left = cpos.x + csize.GetWidth() + gap;
+    status->Move(left, status->GetPosition().y);
+    main->Move(left, cpos.y + csize.GetHeight() - main->GetSize().GetHeight());
+
+    // 5.-6.
+    SetTopWindow(main);
+    main->Show();
+    control->Show();
+    show->Show();
+    status->Show();
+
+    // 7. From here on every text lands in the message window.
+    route_.route(&status_buf_);
+}
+
+void Tharnok::shutdown() {
+    // 1. Output goes back to where it went before start-up.
+    std::cout.flush();
+    route_.restore();
+    // 2. Each window only if it still exists.
+    for (wxFrame* frame :
+         {static_cast<wxFrame*>(controlframe_.get()), static_cast<wxFrame*>(showframe_.get()),
+          static_cast<wxFrame*>(statusframe_.get()), static_cast<wxFrame*>(mainframe_.get())})
+        if (frame && !frame->IsBeingDeleted()) frame->Destroy();
+}
+
+void Tharnok::evt_close_main(wxCloseEvent&) {
+    shutdown();
+    // 3. Nothing is asked and nothing is saved.
+    ExitMainLoop();
+}
+
+void Tharnok::write_status(const std::string& bytes) {
+    StatusFrame* status = statusframe_.get();
+    if (status && !status->IsBeingDeleted()) status->write(u8(bytes));
+}
+
+void Tharnok::to_end_of_messages() {
+    StatusFrame* status = statusframe_.get();
+    if (status && !status->IsBeingDeleted()) status->text_ctrl_1->SetInsertionPointEnd();
+}
+
+void Tharnok::render() {
+    ShowFrame* show = showframe_.get();
+    if (!show || show->IsBeingDeleted()) return; // closed by the user: nothing reopens it
+    session_->guarded([&] { show->set_page(list1().get_status()); });
+}
+
+void Tharnok::guarded(const std::function<void()>& action) {
+    session_->guarded(action);
+}
+
+void Tharnok::push_snapshot() {
+    session_->push_snapshot();
+}
+
+void Tharnok::do_it(const std::string& line) {
+    to_end_of_messages();
+    session_->do_it(line);
+    counter = 0;
+}
+
+void Tharnok::undo() {
+    session_->undo();
+}
+
+} // namespace tharnok

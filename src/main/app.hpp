@@ -1,0 +1,96 @@
+#pragma once
+// The application object of the desktop program: it owns the encounter with its undo
+// stack and command history (through `Session`), the four windows, and the routing of
+// all text output into the message window.
+
+#include "combatlist/session.hpp"
+#include "main/dialogs.hpp"
+#include "main/frames.hpp"
+#include "main/status_stream.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+namespace tharnok {
+
+// The core's output sink: every line goes to standard output, which the application
+// routes into the message window while the windows live.
+class StdOutput final : public Output {
+  public:
+    void line(std::string_view text) override;
+};
+
+class Tharnok final : public wxApp {
+  public:
+    Tharnok();
+    ~Tharnok() override;
+
+    // Reads the rule tables, then starts up. A missing or broken rule file ends the
+    // program before any window opens.
+    bool OnInit() override;
+    // Last net for a fault outside every guarded handler: describe it and go on.
+    bool OnExceptionInMainLoop() override;
+
+    // Seams for the window tests; take effect at the next start().
+    void use_random(std::unique_ptr<Random> rng) { next_rng_ = std::move(rng); }
+    void use_dialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
+    RuleData& rule_data() { return data_; }
+
+    // Start-up after the rule tables: a fresh encounter and the four windows, tiled and
+    // shown, output routed into the message window.
+    void start();
+    // Shutdown without ending the main loop: output routed back, windows destroyed.
+    void shutdown();
+
+    void do_it(const std::string& line);
+    // The undo step.
+    void undo();
+    void evt_close_main(wxCloseEvent& event);
+    // Shows the overview page of the current list, if the overview window still exists.
+    void render();
+    // Runs a button or menu action; a fault in it is one German line, not the end.
+    void guarded(const std::function<void()>& action);
+    void push_snapshot();
+    // Moves the message window's insertion point to the end of its text.
+    void to_end_of_messages();
+
+    combatlist& list1() { return session_->list(); }
+    Session& session() { return *session_; }
+    Services& services() { return *services_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    const std::vector<std::string>& history() const { return session_->history(); }
+    // Position while browsing the history: 0, or -k for the k-th newest entry.
+    std::int64_t counter = 0;
+
+    MainFrame* mainframe() const { return mainframe_.get(); }
+    ControlFrame* controlframe() const { return controlframe_.get(); }
+    ShowFrame* showframe() const { return showframe_.get(); }
+    StatusFrame* statusframe() const { return statusframe_.get(); }
+
+  private:
+    void write_status(const std::string& bytes);
+
+    RuleData data_;
+    std::unique_ptr<Random> rng_;
+    std::unique_ptr<Random> next_rng_;
+    StdOutput out_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<Dialogs> dialogs_;
+    StatusStreamBuf status_buf_;
+    StreamRoute route_;
+
+    // Weak references: the user may close the overview window and the control panel,
+    // and a destroyed window is never used again.
+    wxWeakRef<MainFrame> mainframe_;
+    wxWeakRef<ControlFrame> controlframe_;
+    wxWeakRef<ShowFrame> showframe_;
+    wxWeakRef<StatusFrame> statusframe_;
+};
+
+// The one way for the windows to reach the application object.
+Tharnok& app();
+
+} // namespace tharnok

@@ -1,0 +1,267 @@
+// The main window: adding fighters and groups, the command line with its history,
+// loading and saving.
+#include "main/app.hpp"
+#include "main/wxtext.hpp"
+
+#include "auxiliary/num.hpp"
+#include "auxiliary/sections.hpp"
+#include "persistence/savefile.hpp"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace tharnok {
+
+namespace {
+
+wxArrayString to_choices(const std::vector<std::string>& names) {
+    wxArrayString choices;
+    for (const auto& n : names)
+        choices.Add(u8(n));
+    return choices;
+}
+
+void say(const std::string& line) {
+    app().services().out.line(line);
+}
+
+} // namespace
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, "Tharnok", wxPoint(800, 550), wxSize(400, 250),
+              wxDEFAULT_FRAME_STYLE) {
+    Ecombatants = get_Ecombatants();
+    Kcombatants = get_Kcombatants();
+    set_icon_from(*this, "tharnok.ico");
+
+    auto* menubar = new wxMenuBar();
+    auto* datei = new wxMenu();
+    datei->Append(ID_LOAD, "&Laden");
+    datei->Append(ID_SAVE, "&Speichern");
+    menubar->Append(datei, "Datei");
+    SetMenuBar(menubar);
+    CreateToolBar()->Realize();
+
+    build_controls();
+
+    Bind(wxEVT_MENU, &MainFrame::evt_load, this, ID_LOAD);
+    Bind(wxEVT_MENU, &MainFrame::evt_save, this, ID_SAVE);
+    combo_box_2_copy->Bind(wxEVT_TEXT, &MainFrame::evt_writeE, this);
+    combo_box_2_copy->Bind(wxEVT_COMBOBOX, &MainFrame::evt_selectE, this);
+    button_1->Bind(wxEVT_BUTTON, &MainFrame::evt_pressE, this);
+    combo_box_2->Bind(wxEVT_TEXT, &MainFrame::evt_writeK, this);
+    combo_box_2->Bind(wxEVT_COMBOBOX, &MainFrame::evt_selectK, this);
+    combo_box_3->Bind(wxEVT_TEXT, &MainFrame::evt_wirteN, this);
+    combo_box_3->Bind(wxEVT_COMBOBOX, &MainFrame::evt_selectN, this);
+    button_2->Bind(wxEVT_BUTTON, &MainFrame::evt_pressK, this);
+    text_ctrl_1->Bind(wxEVT_TEXT_ENTER, &MainFrame::evt_enter_text, this);
+    // The command line has the focus while the game master types, so its keys come here.
+    text_ctrl_1->Bind(wxEVT_CHAR, &MainFrame::evt_char, this);
+
+    // Ctrl+L and Ctrl+S also work while a list or a button has the focus.
+    wxAcceleratorEntry keys[2];
+    keys[0].Set(wxACCEL_CTRL, 'L', ID_LOAD);
+    keys[1].Set(wxACCEL_CTRL, 'S', ID_SAVE);
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+}
+
+void MainFrame::build_controls() {
+    panel_1 = new wxPanel(this, wxID_ANY);
+    panel_1->SetMinSize(wxSize(400, 180));
+
+    label_1 = new wxStaticText(panel_1, wxID_ANY, u8("Einzelkämpfer"));
+    combo_box_2_copy = new wxComboBox(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxDefaultSize, to_choices(Ecombatants), wxCB_DROPDOWN);
+    combo_box_2_copy->SetMinSize(wxSize(280, 20));
+    button_1 = new wxButton(panel_1, wxID_ANY, u8("Hinzufügen"));
+
+    label_2 = new wxStaticText(panel_1, wxID_ANY, "Kampfgruppen");
+    combo_box_2 = new wxComboBox(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 to_choices(Kcombatants), wxCB_DROPDOWN);
+    combo_box_2->SetMinSize(wxSize(220, 20));
+    wxArrayString numbers;
+    for (int i = 1; i <= 15; ++i)
+        numbers.Add(wxString::Format("%d", i));
+    combo_box_3 = new wxComboBox(panel_1, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, numbers,
+                                 wxCB_DROPDOWN);
+    combo_box_3->SetSelection(0);
+    combo_box_3->SetMinSize(wxSize(50, 20));
+    button_2 = new wxButton(panel_1, wxID_ANY, u8("Hinzufügen"));
+
+    static_line_1 =
+        new wxStaticLine(panel_1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+    text_ctrl_1 = new wxTextCtrl(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER);
+
+    auto* single = new wxBoxSizer(wxVERTICAL);
+    single->Add(label_1, 0, 0, 0);
+    single->Add(combo_box_2_copy, 0, wxEXPAND, 0);
+    auto* row1 = new wxBoxSizer(wxHORIZONTAL);
+    row1->Add(single, 1, wxALL, 2);
+    row1->Add(button_1, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    auto* group = new wxBoxSizer(wxVERTICAL);
+    group->Add(label_2, 0, 0, 0);
+    group->Add(combo_box_2, 0, wxEXPAND, 0);
+    auto* row2 = new wxBoxSizer(wxHORIZONTAL);
+    row2->Add(group, 0, wxALL, 2);
+    row2->Add(combo_box_3, 0, wxALL | wxALIGN_BOTTOM, 4);
+    row2->Add(button_2, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    auto* command = new wxBoxSizer(wxVERTICAL);
+    command->Add(static_line_1, 0, wxTOP | wxBOTTOM | wxEXPAND, 10);
+    command->Add(text_ctrl_1, 0, wxALL | wxEXPAND, 5);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(row1, 0, wxALL | wxEXPAND, 2);
+    top->Add(row2, 0, wxALL | wxEXPAND, 2);
+    top->Add(command, 1, wxEXPAND, 0);
+    panel_1->SetSizer(top);
+
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(panel_1, 1, wxEXPAND, 0);
+    SetSizer(frame_sizer);
+    Layout();
+}
+
+void MainFrame::evt_load(wxCommandEvent&) {
+    do_load();
+}
+void MainFrame::evt_save(wxCommandEvent&) {
+    do_save();
+}
+
+void MainFrame::evt_writeE(wxCommandEvent& event) {
+    Eselection = from_wx(event.GetString());
+}
+void MainFrame::evt_selectE(wxCommandEvent& event) {
+    Eselection = from_wx(event.GetString());
+}
+void MainFrame::evt_writeK(wxCommandEvent& event) {
+    Kselection = from_wx(event.GetString());
+}
+void MainFrame::evt_selectK(wxCommandEvent& event) {
+    Kselection = from_wx(event.GetString());
+}
+void MainFrame::evt_wirteN(wxCommandEvent& event) {
+    Nselection = from_wx(event.GetString());
+}
+void MainFrame::evt_selectN(wxCommandEvent& event) {
+    Nselection = from_wx(event.GetString());
+}
+
+void MainFrame::evt_pressE(wxCommandEvent&) {
+    Tharnok& a = app();
+    a.push_snapshot();
+    a.guarded([&] {
+        if (!Eselection || Eselection->empty()) {
+            say("Bitte zuerst einen Einzelkämpfer auswählen.");
+            return;
+        }
+        a.list1().add_combatant(*Eselection);
+    });
+    a.render();
+}
+
+void MainFrame::evt_pressK(wxCommandEvent&) {
+    Tharnok& a = app();
+    a.push_snapshot();
+    a.guarded([&] {
+        if (!Kselection || Kselection->empty()) {
+            say("Bitte zuerst eine Kampfgruppe auswählen.");
+            return;
+        }
+        const auto number = parse_int(Nselection);
+        if (!number || *number < 1) {
+            say("Die Anzahl der Kämpfer muss eine ganze Zahl ab 1 sein.");
+            return;
+        }
+        a.list1().add_group(*Kselection, *number);
+    });
+    a.render();
+}
+
+void MainFrame::evt_enter_text(wxCommandEvent&) {
+    Tharnok& a = app();
+    a.to_end_of_messages();
+    const std::string line = from_wx(text_ctrl_1->GetValue());
+    if (line == "back")
+        a.undo();
+    else
+        a.do_it(line);
+    text_ctrl_1->Clear();
+}
+
+void MainFrame::show_history_entry() {
+    const auto& history = app().history();
+    const auto index = static_cast<std::int64_t>(history.size()) + app().counter;
+    text_ctrl_1->ChangeValue(u8(history[static_cast<std::size_t>(index)]));
+    text_ctrl_1->SetInsertionPointEnd();
+}
+
+void MainFrame::evt_char(wxKeyEvent& event) {
+    Tharnok& a = app();
+    const auto entries = static_cast<std::int64_t>(a.history().size());
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+        if (-a.counter < entries) {
+            a.counter -= 1;
+            show_history_entry();
+        }
+        return;
+    case WXK_DOWN:
+        if (a.counter <= -2) {
+            a.counter += 1;
+            show_history_entry();
+        } else if (a.counter == -1) {
+            a.counter = 0;
+            text_ctrl_1->Clear();
+        }
+        return;
+    case 19: // Ctrl+S
+        do_save();
+        return;
+    case 12: // Ctrl+L
+        do_load();
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+void MainFrame::do_load() {
+    Tharnok& a = app();
+    const auto path = a.dialogs().open_path(this, "Datei Auswählen", wildcard);
+    if (!path) return;
+    a.to_end_of_messages();
+    try {
+        combatlist loaded = load_combatlist(*path, a.services());
+        a.session().replace(std::move(loaded));
+    } catch (const std::exception& e) {
+        // The encounter, the undo stack and the history stay as they were.
+        a.dialogs().error_box(this, e.what(), "Laden fehlgeschlagen");
+        return;
+    }
+    a.render();
+}
+
+void MainFrame::do_save() {
+    Tharnok& a = app();
+    const auto path = a.dialogs().save_path(this, "Speichern unter...", wildcard);
+    if (!path) return;
+    try {
+        save_combatlist(*path, a.list1());
+    } catch (const std::exception& e) {
+        a.dialogs().error_box(this, e.what(), "Speichern fehlgeschlagen");
+    }
+}
+
+} // namespace tharnok

@@ -1,0 +1,22 @@
+#pragma once
+// Text between the core (UTF-8 bytes) and the toolkit. A plain char* conversion would
+// go through the C locale and lose every umlaut, so all text passes through here.
+
+#include <string>
+#include <string_view>
+#include <wx/string.h>
+
+namespace tharnok {
+
+inline wxString u8(std::string_view text) {
+    wxString s = wxString::FromUTF8(text.data(), text.size());
+    // Bytes that are no UTF-8 would vanish; show them as Latin-1 instead.
+    if (s.empty() && !text.empty()) s = wxString(text.data(), wxConvISO8859_1, text.size());
+    return s;
+}
+
+inline std::string from_wx(const wxString& text) {
+    return text.utf8_string();
+}
+
+} // namespace tharnok

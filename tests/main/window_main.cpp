@@ -1,0 +1,31 @@
+// One application object for the whole test process; each test starts and shuts
+// down its windows (see DeskTest).
+#include "main/app.hpp"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+namespace {
+
+class ToolkitEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        wxApp::SetInstance(new tharnok::Tharnok());
+        static char name[] = "tharnok_window_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display to open";
+    }
+    void TearDown() override {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment());
+    return RUN_ALL_TESTS();
+}

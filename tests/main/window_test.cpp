@@ -1,0 +1,456 @@
+// The desktop program driven through its windows: lines typed into the command line,
+// history keys, the add buttons, loading and saving with answered dialogs.
+#include "main/app.hpp"
+#include "main/wxtext.hpp"
+
+#include "auxiliary/errors.hpp"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/html/htmlwin.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace tharnok {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the file dialogs with queued paths and records the message boxes.
+class AnsweringDialogs final : public Dialogs {
+  public:
+    std::deque<std::optional<std::string>> paths;
+    std::vector<std::string> asked;                         // dialog messages
+    std::vector<std::pair<std::string, std::string>> boxes; // caption, message
+
+    std::optional<std::string> open_path(wxWindow*, const std::string& message,
+                                         const std::string& wildcard) override {
+        return answer(message, wildcard);
+    }
+    std::optional<std::string> save_path(wxWindow*, const std::string& message,
+                                         const std::string& wildcard) override {
+        return answer(message, wildcard);
+    }
+    void error_box(wxWindow*, const std::string& message, const std::string& caption) override {
+        boxes.emplace_back(caption, message);
+    }
+
+  private:
+    std::optional<std::string> answer(const std::string& message, const std::string& wildcard) {
+        asked.push_back(message);
+        EXPECT_EQ(wildcard, "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*");
+        if (paths.empty()) return std::nullopt;
+        auto p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+class DeskTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = fs::current_path();
+        scratch_ =
+            fs::temp_directory_path() /
+            ("tharnok-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        boot();
+    }
+    void TearDown() override {
+        halt();
+        fs::current_path(home_);
+        fs::remove_all(scratch_);
+    }
+
+    void boot() {
+        auto dialogs = std::make_unique<AnsweringDialogs>();
+        dialogs_ = dialogs.get();
+        app().use_dialogs(std::move(dialogs));
+        auto rng = std::make_unique<ScriptedRandom>();
+        rng_ = rng.get();
+        app().use_random(std::move(rng));
+        app().start();
+        settle();
+    }
+    void halt() {
+        app().shutdown();
+        settle();
+    }
+    // Starts the program anew with `dir` as the working directory.
+    void restart_in(const fs::path& dir) {
+        halt();
+        fs::current_path(dir);
+        boot();
+    }
+    static void settle() {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+
+    MainFrame& main() { return *app().mainframe(); }
+    wxTextCtrl& command_line() { return *main().text_ctrl_1; }
+
+    // Types a line into the command line and presses Enter.
+    void enter(const std::string& line) {
+        command_line().ChangeValue(u8(line));
+        wxCommandEvent event(wxEVT_TEXT_ENTER, command_line().GetId());
+        event.SetEventObject(&command_line());
+        command_line().GetEventHandler()->ProcessEvent(event);
+        settle();
+    }
+    void key(int code) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = code;
+        event.SetEventObject(&command_line());
+        command_line().GetEventHandler()->ProcessEvent(event);
+        settle();
+    }
+    static void press(wxButton* button) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        settle();
+    }
+    static void type_into(wxComboBox* box, const std::string& text) {
+        box->SetValue(u8(text)); // sends the text-changed event like typing does
+        settle();
+    }
+    // Lets the toolkit work until the condition holds (real input takes a moment).
+    static bool pump_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 300; ++i) {
+            wxYield();
+            if (done()) return true;
+            wxMilliSleep(10);
+        }
+        return done();
+    }
+    std::string shown_line() { return from_wx(command_line().GetValue()); }
+    std::string messages() { return from_wx(app().statusframe()->text_ctrl_1->GetValue()); }
+    // What the message window gained since the last call.
+    std::string new_messages() {
+        std::string all = messages();
+        std::string fresh = all.substr(std::min(seen_, all.size()));
+        seen_ = all.size();
+        return fresh;
+    }
+    std::string page() { return app().showframe()->page(); }
+    std::size_t depth() { return app().session().undo_depth(); }
+
+    fs::path write_file(const std::string& name, const std::string& content) {
+        fs::path p = scratch_ / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << content;
+        return p;
+    }
+
+    AnsweringDialogs* dialogs_ = nullptr;
+    ScriptedRandom* rng_ = nullptr;
+    fs::path home_;
+    fs::path scratch_;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
+    Tharnok& a = app();
+    ASSERT_NE(a.mainframe(), nullptr);
+    ASSERT_NE(a.controlframe(), nullptr);
+    ASSERT_NE(a.showframe(), nullptr);
+    ASSERT_NE(a.statusframe(), nullptr);
+    EXPECT_EQ(a.GetTopWindow(), a.mainframe());
+
+    struct Expected {
+        wxFrame* frame;
+        std::string title;
+        wxPoint pos;
+        wxSize size;
+    };
+    for (const auto& e : std::vector<Expected>{
+             {a.showframe(), "Kämpfer", {1, 1}, {600, 300}},
+             {a.controlframe(), "Controller", {1, 330}, {600, 450}},
+             {a.statusframe(), "Status", {601, 1}, {400, 500}},
+             {a.mainframe(), "Tharnok", {601, 530}, {400, 250}},
+         }) {
+        SCOPED_TRACE(e.title);
+        EXPECT_EQ(from_wx(e.frame->GetTitle()), e.title);
+        EXPECT_EQ(e.frame->GetPosition(), e.pos);
+        EXPECT_EQ(e.frame->GetSize(), e.size);
+        EXPECT_TRUE(e.frame->IsShown());
+        EXPECT_TRUE(e.frame->GetIcon().IsOk()); // the icon files lie in the working directory
+    }
+    // The message window cannot be closed by the user.
+    EXPECT_FALSE(a.statusframe()->HasFlag(wxCLOSE_BOX));
+    EXPECT_TRUE(a.showframe()->HasFlag(wxCLOSE_BOX));
+
+    EXPECT_EQ(page(), " ");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(shown_line(), "");
+    EXPECT_EQ(from_wx(main().combo_box_3->GetValue()), "1");
+    EXPECT_EQ(main().combo_box_3->GetCount(), 15u);
+}
+
+TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
+    enter("");
+    EXPECT_EQ(messages(), "\n");
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_EQ(app().history(), std::vector<std::string>{""});
+    EXPECT_EQ(page(), " "); // no fighter was ever added
+    EXPECT_EQ(shown_line(), "");
+}
+
+TEST_F(DeskTest, BackAtStartOnlyClearsTheLine) {
+    enter("back");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(shown_line(), "");
+    EXPECT_TRUE(app().history().empty());
+    EXPECT_EQ(depth(), 0u);
+}
+
+TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
+    enter("add Hagen 12");
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+    EXPECT_EQ(page(), app().list1().get_status());
+    enter("add Ulf 8");
+    enter("kr");
+    EXPECT_EQ(app().list1().round_counter, 2);
+    EXPECT_NE(new_messages().find("Neue Kamprunde (2)\n"), std::string::npos);
+    EXPECT_EQ(depth(), 3u);
+
+    enter("back");
+    EXPECT_EQ(new_messages(), "Stelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(app().list1().round_counter, 1);
+    EXPECT_EQ(app().list1().combatants.size(), 2u);
+    EXPECT_EQ(page(), app().list1().get_status());
+    enter("back");
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+    new_messages();
+    enter("back");
+    EXPECT_EQ(new_messages(), "Stelle vorherigen Zustand wieder her.\n");
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_FALSE(app().list1().set);
+    // The restored list never held a fighter, and still the page is rendered from it.
+    EXPECT_EQ(page(), app().list1().get_status());
+    EXPECT_EQ(depth(), 0u);
+
+    enter("back"); // nothing left to undo
+    EXPECT_EQ(new_messages(), "");
+    // The undo word is never recorded.
+    EXPECT_EQ(app().history(), (std::vector<std::string>{"add Hagen 12", "add Ulf 8", "kr"}));
+}
+
+TEST_F(DeskTest, BackWithABlankIsAnOrdinaryLine) {
+    enter("add Hagen 12");
+    new_messages();
+    enter("back ");
+    EXPECT_EQ(new_messages(),
+              "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+    EXPECT_EQ(app().history().back(), "back ");
+    EXPECT_EQ(depth(), 2u);
+}
+
+TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
+    // With an empty history the keys change nothing.
+    command_line().ChangeValue("halb");
+    key(WXK_UP);
+    EXPECT_EQ(shown_line(), "halb");
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "halb");
+
+    enter("add Hagen 12");
+    enter("add Ulf 8");
+    enter("kr");
+    for (const char* expected : {"kr", "add Ulf 8", "add Hagen 12", "add Hagen 12"}) {
+        key(WXK_UP);
+        EXPECT_EQ(shown_line(), expected);
+    }
+    EXPECT_EQ(app().counter, -3);
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "add Ulf 8");
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "kr");
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "");
+    EXPECT_EQ(app().counter, 0);
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "");
+
+    // Executing a browsed line resets the position; the undo word does not.
+    key(WXK_UP);
+    key(WXK_UP);
+    enter(shown_line()); // "add Ulf 8" again
+    EXPECT_EQ(app().counter, 0);
+    key(WXK_UP);
+    EXPECT_EQ(shown_line(), "add Ulf 8");
+    command_line().ChangeValue("");
+    enter("back");
+    EXPECT_EQ(app().counter, -1);
+    key(WXK_UP);
+    EXPECT_EQ(shown_line(), "kr");
+}
+
+TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
+    press(main().button_1);
+    EXPECT_EQ(new_messages(), "Bitte zuerst einen Einzelkämpfer auswählen.\n");
+    press(main().button_2);
+    EXPECT_EQ(new_messages(), "Bitte zuerst eine Kampfgruppe auswählen.\n");
+    type_into(main().combo_box_2, "Wegelagerer");
+    type_into(main().combo_box_3, "viele");
+    press(main().button_2);
+    EXPECT_EQ(new_messages(), "Die Anzahl der Kämpfer muss eine ganze Zahl ab 1 sein.\n");
+    EXPECT_TRUE(app().list1().combatants.empty());
+    // Each press leaves its snapshot, and none touches the history.
+    EXPECT_EQ(depth(), 3u);
+    EXPECT_TRUE(app().history().empty());
+    EXPECT_EQ(main().Kselection, "Wegelagerer");
+    EXPECT_EQ(main().Nselection, "viele");
+}
+
+TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
+    write_file("einzelne/Kaputt.txt", "\t\t\t\n");
+    write_file("status.ico", "kein Bild");
+    restart_in(scratch_);
+    // Missing and unreadable icon files leave the toolkit's default icon.
+    EXPECT_FALSE(app().mainframe()->GetIcon().IsOk());
+    EXPECT_FALSE(app().statusframe()->GetIcon().IsOk());
+    enter("add Hagen 12");
+    new_messages();
+
+    main().combo_box_2_copy->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, main().combo_box_2_copy->GetId());
+    chosen.SetString("Kaputt");
+    main().combo_box_2_copy->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(main().Eselection, "Kaputt");
+    press(main().button_1);
+    const std::string said = new_messages();
+    EXPECT_EQ(said.rfind("Der Befehl wurde abgebrochen: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+
+    // The program goes on, and one undo step returns to the state before the press.
+    enter("kr");
+    EXPECT_EQ(app().list1().round_counter, 2);
+    enter("back");
+    enter("back");
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+    EXPECT_EQ(app().list1().round_counter, 1);
+}
+
+TEST_F(DeskTest, ABrokenSaveFileIsRefusedAndChangesNothing) {
+    enter("add Hagen 12");
+    const std::string before = page();
+    const fs::path broken = write_file("kaputt.thk", "{ das ist kein Spielstand");
+    dialogs_->paths.push_back(broken.string());
+    key(12); // Ctrl+L
+    ASSERT_EQ(dialogs_->asked, std::vector<std::string>{"Datei Auswählen"});
+    ASSERT_EQ(dialogs_->boxes.size(), 1u);
+    EXPECT_EQ(dialogs_->boxes[0].first, "Laden fehlgeschlagen");
+    EXPECT_FALSE(dialogs_->boxes[0].second.empty());
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_EQ(app().history().size(), 1u);
+    EXPECT_EQ(page(), before);
+
+    // Cancelling the dialog does nothing at all.
+    key(12);
+    EXPECT_EQ(dialogs_->boxes.size(), 1u);
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+}
+
+TEST_F(DeskTest, SavingToAPlaceThatCannotBeWrittenShowsTheFailure) {
+    enter("add Hagen 12");
+    dialogs_->paths.push_back((scratch_ / "fehlt" / "kampf.thk").string());
+    wxCommandEvent menu(wxEVT_MENU, MainFrame::ID_SAVE);
+    main().ProcessWindowEvent(menu);
+    ASSERT_EQ(dialogs_->asked, std::vector<std::string>{"Speichern unter..."});
+    ASSERT_EQ(dialogs_->boxes.size(), 1u);
+    EXPECT_EQ(dialogs_->boxes[0].first, "Speichern fehlgeschlagen");
+    EXPECT_FALSE(fs::exists(scratch_ / "fehlt" / "kampf.thk"));
+}
+
+TEST_F(DeskTest, AClosedOverviewWindowIsNeverUsedAgain) {
+    app().showframe()->Close();
+    settle();
+    EXPECT_EQ(app().showframe(), nullptr);
+    enter("add Hagen 12");
+    enter("back");
+    EXPECT_EQ(app().list1().combatants.size(), 0u);
+    EXPECT_EQ(new_messages(), "\nStelle vorherigen Zustand wieder her.\n");
+}
+
+TEST_F(DeskTest, ShutdownRoutesOutputBackAndDestroysEveryWindow) {
+    app().controlframe()->Close(); // the user may close the control panel first
+    settle();
+    halt();
+    EXPECT_EQ(app().mainframe(), nullptr);
+    EXPECT_EQ(app().showframe(), nullptr);
+    EXPECT_EQ(app().statusframe(), nullptr);
+    EXPECT_EQ(app().controlframe(), nullptr);
+    ::testing::internal::CaptureStdout();
+    app().services().out.line("danach");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "danach\n");
+    boot(); // TearDown shuts down once more
+}
+
+TEST_F(DeskTest, MessagesGoInAtTheInsertionPointUntilACommandRuns) {
+    StatusFrame& status = *app().statusframe();
+    enter("add Hagen 12");
+    status.write("ein");
+    status.write("e Zeile\n");
+    EXPECT_EQ(messages(), "\neine Zeile\n");
+    // A click into the text moves the insertion point; writing goes in there ...
+    status.text_ctrl_1->SetInsertionPoint(0);
+    std::cout << "Echo: kr\n";
+    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\n");
+    // ... but a command's own output goes to the end.
+    enter("kr");
+    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\n");
+    // Error output lands there too, umlauts intact.
+    std::cerr << "Würfel "
+              << "fehlen\n";
+    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\nWürfel fehlen\n");
+}
+
+// Real key presses through the display server, not synthesized events: the keys must
+// arrive at the command line's handlers as the toolkit delivers them.
+TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
+    main().Raise();
+    command_line().SetFocus();
+    ASSERT_TRUE(pump_until([&] { return command_line().HasFocus(); }));
+    wxUIActionSimulator keyboard;
+    keyboard.Text("add Hagen 12");
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return app().history().size() == 1; }));
+    keyboard.Text("kr");
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return app().history().size() == 2; }));
+    EXPECT_EQ(app().list1().round_counter, 2);
+    EXPECT_EQ(shown_line(), "");
+
+    keyboard.Char(WXK_UP);
+    keyboard.Char(WXK_UP);
+    ASSERT_TRUE(pump_until([&] { return app().counter == -2; }));
+    EXPECT_EQ(shown_line(), "add Hagen 12");
+    keyboard.Char(WXK_DOWN);
+    ASSERT_TRUE(pump_until([&] { return app().counter == -1; }));
+    EXPECT_EQ(shown_line(), "kr");
+
+    command_line().ChangeValue("");
+    keyboard.Text("back");
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return app().list1().round_counter == 1; }));
+    EXPECT_EQ(app().history().size(), 2u);
+
+    keyboard.Char('s', wxMOD_CONTROL); // answered with "cancel"
+    ASSERT_TRUE(pump_until([&] { return dialogs_->asked.size() == 1; }));
+    EXPECT_EQ(dialogs_->asked[0], "Speichern unter...");
+}
+
+} // namespace
+} // namespace tharnok

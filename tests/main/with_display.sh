@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb server. Every window test process gets its own, so
+# parallel tests never share the keyboard focus or a window stack.
+set -euo pipefail
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$fifo"' EXIT
+read -r display <"$fifo"
+export DISPLAY=":$display"
+"$@"
