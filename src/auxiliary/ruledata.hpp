@@ -64,7 +64,7 @@ Weapon melee_from_row(const std::string& file, const std::string& key, const Row
 Weapon ranged_from_row(const std::string& file, const std::string& key, const Row& row);
 
 class RuleData {
-  public:
+public:
     RuleData() = default;
 
     // Reads the six tables from `root` + "daten/" (root empty: the working

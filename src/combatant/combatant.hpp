@@ -150,6 +150,17 @@ public:
 
     // ---- generation of non-player characters and beasts (generation.cpp) ----
     void generate(const std::string& filename);
+    // Lowers the armor's BE by the armor-familiarity SFs.
+    void apply_rg(Armor& armor) const;
+    Num get_inibasis() const;
+    // One w6, two with "Klingentänzer".
+    Num inidice();
+    // inibasis + dice + the INI of the weapon in the right hand (if there is that slot).
+    Num get_initiative();
+    std::vector<Num> get_wthresh() const;
+    // Four passes removing the SFs whose prerequisites are not met.
+    void verifysf();
+    Num get_atbias();
 
     // ---- condition, posture and tests (condition.cpp) ----
     // Points left (0 or more: success); -100 when the fighter lacks the skill.

@@ -10,7 +10,7 @@
 namespace tharnok::testing {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -35,7 +35,7 @@ class TempDir {
         return p.string();
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
