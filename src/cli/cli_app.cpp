@@ -14,6 +14,18 @@ CliApp::CliApp(Services& services) : services_(services), session_(services) {}
 const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
     static const std::vector<FrontCommand> table = {
         {":ende", "beendet das Programm", [](CliApp&, const std::string&) { return false; }},
+        {":übersicht", "zeigt die Übersicht aller Kämpfer als Tabelle",
+         [](CliApp& app, const std::string&) {
+             // Built in full before anything is printed: a fault leaves no half table.
+             const std::string text = app.session().list().get_text_status();
+             app.services().out.line(text.substr(0, text.size() - 1));
+             return true;
+         }},
+        {":html", "zeigt die Übersichtsseite, wie sie das Übersichtsfenster erhält",
+         [](CliApp& app, const std::string&) {
+             app.services().out.line(app.session().list().get_status());
+             return true;
+         }},
     };
     return table;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -180,7 +181,19 @@ public:
     // The initiative base as a number (a player character's is the typed text).
     Num inibasis_value() const;
 
-    // ---- combat values ----
+    // ---- combat values (values.cpp) ----
+    // A hand is given as the interpreter reads it: "0" (or "") for the default, "ra",
+    // "la", or a beast's natural-weapon number in digits. The values read the record
+    // only; a weapon that cannot be valued raises a DataError naming it.
+    Num get_lightmods() const;
+    Num get_pwatmod() const;
+    Num get_pwpamod() const;
+    Num get_skatmod() const;
+    Num get_skpamod() const;
+    Num get_atvalue(std::string_view hand = "0") const;
+    Num get_pavalue(std::string_view hand = "0", bool unmod = false) const;
+    Num get_evadevalue() const;
+    Num get_rangevalue(std::string_view hand) const;
 
     // ---- damage and wounds (damage.cpp) ----
     // Rolls and announces the damage of one hit by this fighter. `hitzone` and
@@ -198,7 +211,46 @@ public:
                 Num multiplier = Num(1.0));
     void get_wound(const std::string& location, Num count = Num(1));
 
-    // ---- reports ----
+    // ---- reports (reports.cpp) ----
+    // What one overview row shows, before it is dressed as HTML or as plain text, so
+    // the page and the terminal table cannot disagree.
+    struct OverviewRow {
+        struct Item {
+            std::string name;
+            bool sheathed = false;             // still in its sheath (shown red)
+            std::optional<std::int64_t> at;    // a beast's further natural weapons
+        };
+        std::string name;
+        bool values = false;                   // false for a player character
+        bool beast = false;
+        std::int64_t lep = 0, lepmax = 0;
+        bool ranged = false;                   // right hand holds a ranged weapon
+        std::int64_t at = 0, pa = 0, fk = 0;
+        std::string parry_colour;              // "blue", "red" or "black" (close combat)
+        std::vector<Item> weapons;
+        std::string armor;
+        bool armor_more = false;
+        std::int64_t rs = 0;
+        std::string status;
+        std::vector<std::pair<std::string, std::int64_t>> wounds; // zones with wounds
+        std::int64_t ini = 0, actionini = 0;
+        std::int64_t A = 0, R = 0, F = 0;
+    };
+    OverviewRow overview_row() const;
+    // Sort key (action position, truncated) and the row's cells after the slot cell.
+    std::pair<std::int64_t, std::string> get_html_status() const;
+    // The same cells as plain text, one string per column (Name ... Aktion).
+    std::vector<std::string> get_text_status() const;
+    void write_desc() const;
+    void write_char() const;
+    void write_sfs() const;
+    void write_armor() const;
+    void write_weapons() const;
+    void debug() const;
+    // The roll's debug line, printed only while the combat list's debug switch is on.
+    void debug_probe(std::string_view label, const Scalar& base, const Scalar& nextmod,
+                     const Scalar& effective, const Scalar& roll) const;
+    static std::string format_debug_value(const Scalar& v);
 
 private:
     void init_common(const Scalar& extra_arg);

@@ -51,9 +51,12 @@ public:
     void add_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
-    // The whole overview page as one HTML text.
-    std::string get_status();
-    std::string get_html_topics();
+    // The whole overview page as one HTML text. Throws when a shown fighter's
+    // values cannot be built, so a caller never shows half a page.
+    std::string get_status() const;
+    std::string get_html_topics() const;
+    // The same rows in the same order as a plain-text table (terminal front end).
+    std::string get_text_status() const;
 
     // ---- command interpreter (interpreter.cpp) ----
     void process(const std::string& line);

@@ -53,7 +53,13 @@ void cmd_lang(CommandContext& ctx) {
     ctx.fighter.do_ongoing(what, Num::integer(*len), std::nullopt);
 }
 
-void cmd_debug(CommandContext& ctx) { ctx.list.out().line("debug"); }
+void cmd_debug(CommandContext& ctx) { ctx.fighter.debug(); }
+
+void cmd_desc(CommandContext& ctx) { ctx.fighter.write_desc(); }
+void cmd_char(CommandContext& ctx) { ctx.fighter.write_char(); }
+void cmd_armor(CommandContext& ctx) { ctx.fighter.write_armor(); }
+void cmd_weapons(CommandContext& ctx) { ctx.fighter.write_weapons(); }
+void cmd_sfs(CommandContext& ctx) { ctx.fighter.write_sfs(); }
 
 void cmd_action(CommandContext& ctx) {
     combatant& c = ctx.fighter;
@@ -95,12 +101,12 @@ const std::vector<FighterCommand>& fighter_commands() {
         {{"kw", "klingenwand"}, nullptr, false},
         {{"ks", "klingensturm"}, nullptr, false},
         {{"ras", "raserei"}, nullptr, false},
-        {{"i", "info"}, nullptr, false},
-        {{"desc"}, nullptr, false},
-        {{"char", "c", "attribute"}, nullptr, false},
-        {{"rü", "rüstung"}, nullptr, false},
-        {{"w", "waffen"}, nullptr, false},
-        {{"sfs"}, nullptr, false},
+        {{"i", "info"}, cmd_desc, false},
+        {{"desc"}, cmd_desc, false},
+        {{"char", "c", "attribute"}, cmd_char, false},
+        {{"rü", "rüstung"}, cmd_armor, false},
+        {{"w", "waffen"}, cmd_weapons, false},
+        {{"sfs"}, cmd_sfs, false},
         {{"uat"}, nullptr, true},
         {{"upa"}, nullptr, true},
         {{"dk+"}, nullptr, false},

@@ -27,7 +27,9 @@ void Session::do_it(const std::string& line) {
     guarded([&] { list1_.process(line); });
     history_.push_back(line);
     services_.out.line("");
-    if (list1_.set && render) render(list1_);
+    // A page that cannot be built is reported like a failed command; the window
+    // keeps the page it shows.
+    if (list1_.set && render) guarded([&] { render(list1_); });
 }
 
 bool Session::undo() {
@@ -35,7 +37,7 @@ bool Session::undo() {
     services_.out.line("Stelle vorherigen Zustand wieder her.");
     list1_ = std::move(listhistory_.back());
     listhistory_.pop_back();
-    if (render) render(list1_);
+    if (render) guarded([&] { render(list1_); });
     return true;
 }
 

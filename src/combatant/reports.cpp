@@ -1,0 +1,289 @@
+// A fighter's overview row and its text reports.
+#include "auxiliary/errors.hpp"
+#include "combatant/combatant.hpp"
+#include "combatlist/combatlist.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tharnok {
+
+namespace {
+
+std::int64_t rnd(Num x) {
+    return x.is_int() ? x.int_value() : Num(round_half_even(x.value())).trunc();
+}
+std::string istr(std::int64_t v) {
+    return std::to_string(v);
+}
+
+Num act(const combatant& c, const std::string& key) {
+    auto it = c.actions.find(key);
+    return it == c.actions.end() ? Num(0) : it->second;
+}
+
+const Weapon* slot(const combatant& c, const WepKey& key) {
+    auto it = c.wep.find(key);
+    return it == c.wep.end() ? nullptr : &it->second;
+}
+
+bool holds(const Weapon* w) {
+    return w && !w->empty_hand();
+}
+
+std::vector<std::string> armor_names(const combatant& c) {
+    if (!c.armor) return {};
+    if (const auto* one = std::get_if<std::string>(&c.armor->name)) return {*one};
+    return std::get<std::vector<std::string>>(c.armor->name);
+}
+
+std::string status_text(const combatant& c) {
+    const std::string& overall = c.combatstatus.overall;
+    if (overall == "ongoing") return c.status.what + "(" + istr(c.status.ongoing.trunc()) + ")";
+    if (overall == "t. kampfunfähig") return overall + "(" + istr(c.status.stun.trunc()) + " KR)";
+    return overall;
+}
+
+const std::string CELL1 = "<td><font size=\"1\">";
+const std::string END1 = "</font></td>";
+
+std::string html_cells(const combatant::OverviewRow& r) {
+    std::string h = "<td><div><font size=\"2\"><strong>" + r.name + "</strong></font></div></td>";
+    if (!r.values) {
+        h += "<td></td><td></td><td></td><td></td>";
+    } else {
+        h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1;
+        if (r.beast)
+            h += CELL1 + "  " + istr(r.at) + "/" + istr(r.pa) + END1;
+        else if (r.ranged)
+            h += CELL1 + "  " + istr(r.fk) + END1;
+        else
+            h += CELL1 + "  " + istr(r.at) + "/" + "</font><font size=\"1\" color=\"" +
+                 r.parry_colour + "\">" + istr(r.pa) + END1;
+        std::string w;
+        if (r.beast) {
+            w = CELL1;
+            for (std::size_t i = 0; i < r.weapons.size(); ++i)
+                w += i == 0 ? r.weapons[i].name
+                            : ", " + r.weapons[i].name + "[" + istr(r.weapons[i].at.value_or(0)) +
+                                  "] ";
+            w += "</font>";
+        } else {
+            for (std::size_t i = 0; i < r.weapons.size(); ++i) {
+                const auto& it = r.weapons[i];
+                const std::string open =
+                    it.sheathed ? "<font size=\"1\" color=\"red\">" : "<font size=\"1\">";
+                w += (i == 0 ? "<td>" + open + it.name : open + ", " + it.name) + "</font>";
+            }
+        }
+        h += w + "</td>";
+        h += CELL1 + r.armor + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")" + END1;
+    }
+    std::string marks;
+    for (const auto& [zone, n] : r.wounds) {
+        if (n == 1)
+            marks += zone + ",";
+        else if (n == 2)
+            marks += "<font color = \"red\">" + zone + ",</font>";
+        else
+            marks += "<font color = \"darkred\">" + zone + ",</font>";
+    }
+    h += CELL1 + r.status + "  " + marks + END1;
+    h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) +
+         "</font></td>";
+    h += CELL1 + "(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")" + END1;
+    h += "</tr>";
+    return h;
+}
+
+} // namespace
+
+combatant::OverviewRow combatant::overview_row() const {
+    OverviewRow r;
+    r.name = name;
+    r.beast = beast;
+    r.values = !is_pc();
+    r.status = status_text(*this);
+    r.ini = rnd(status.initiative);
+    r.actionini = rnd(status.actionini);
+    r.A = (act(*this, "actions") + act(*this, "uactions") + act(*this, "exactions")).trunc();
+    r.R = (act(*this, "reactions") + act(*this, "ureactions") + act(*this, "exactions") +
+           act(*this, "exreactions"))
+              .trunc();
+    r.F = act(*this, "freeactions").trunc();
+    if (!r.values) return r;
+
+    r.lep = rnd(lep.value_or(Num(0)));
+    r.lepmax = rnd(lepmax.value_or(Num(0)));
+    if (beast) {
+        r.at = rnd(get_atvalue("1"));
+        r.pa = rnd(get_pavalue("1"));
+        bool first = true;
+        for (const auto& [key, w] : wep) {
+            if (!std::holds_alternative<std::int64_t>(key)) continue;
+            OverviewRow::Item item{w.name, false, std::nullopt};
+            if (!first) item.at = w.AT ? rnd(*w.AT) : 0;
+            r.weapons.push_back(item);
+            first = false;
+        }
+    } else {
+        const Weapon* rh = slot(*this, std::string("right"));
+        r.ranged = rh && rh->is_ranged();
+        if (r.ranged) {
+            r.fk = rnd(get_rangevalue("ra"));
+        } else {
+            r.at = rnd(get_atvalue("ra"));
+            r.pa = rnd(get_pavalue("ra"));
+            r.parry_colour = check_sk() ? "blue" : check_pw() ? "red" : "black";
+        }
+        if (holds(rh)) {
+            r.weapons.push_back({rh->name, false, std::nullopt});
+        } else {
+            const Weapon* sheath = slot(*this, std::string("rightholster"));
+            r.weapons.push_back({sheath ? sheath->name : "-", true, std::nullopt});
+        }
+        if (const Weapon* lh = slot(*this, std::string("left")); holds(lh))
+            r.weapons.push_back({lh->name, false, std::nullopt});
+        if (const Weapon* ls = slot(*this, std::string("leftholster")); holds(ls))
+            r.weapons.push_back({ls->name, true, std::nullopt});
+    }
+    auto names = armor_names(*this);
+    r.armor = names.empty() ? "" : names.front();
+    r.armor_more = names.size() > 1;
+    r.rs = rnd(armor ? armor->RS : Num(0.0));
+    for (const auto& zone : HITZONE_CODES) {
+        auto it = wounds.find(zone);
+        if (it == wounds.end() || it->second < Num(1)) continue;
+        r.wounds.emplace_back(zone, it->second.trunc());
+    }
+    return r;
+}
+
+std::pair<std::int64_t, std::string> combatant::get_html_status() const {
+    std::pair<std::int64_t, std::string> result;
+    result.second = html_cells(overview_row());
+    result.first = status.actionini.trunc();
+    return result;
+}
+
+std::vector<std::string> combatant::get_text_status() const {
+    const OverviewRow r = overview_row();
+    std::vector<std::string> cells{r.name};
+    if (!r.values) {
+        cells.insert(cells.end(), {"", "", "", ""});
+    } else {
+        cells.push_back(istr(r.lep) + "(" + istr(r.lepmax) + ")");
+        if (r.ranged)
+            cells.push_back(istr(r.fk));
+        else if (r.beast || r.parry_colour == "black")
+            cells.push_back(istr(r.at) + "/" + istr(r.pa));
+        else
+            cells.push_back(istr(r.at) + "/" + istr(r.pa) +
+                            (r.parry_colour == "blue" ? " Schild" : " Parierwaffe"));
+        std::string w;
+        for (std::size_t i = 0; i < r.weapons.size(); ++i) {
+            const auto& it = r.weapons[i];
+            if (i > 0) w += ", ";
+            w += it.name;
+            if (it.at) w += "[" + istr(*it.at) + "]";
+            if (it.sheathed) w += " (Scheide)";
+        }
+        cells.push_back(w);
+        cells.push_back(r.armor + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")");
+    }
+    std::string status_cell = r.status;
+    std::string marks;
+    for (const auto& [zone, n] : r.wounds)
+        marks += (marks.empty() ? "" : " ") + zone + (n > 1 ? "(" + istr(n) + ")" : "");
+    if (!marks.empty()) status_cell += "  Wunden: " + marks;
+    cells.push_back(status_cell);
+    cells.push_back(istr(r.ini) + "/" + istr(r.actionini));
+    cells.push_back("(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")");
+    return cells;
+}
+
+void combatant::write_desc() const {
+    say("%s: %s", {name, desc.value_or("")});
+}
+
+void combatant::write_char() const {
+    // The attribute mapping keeps no insertion order; the game's own order reads best.
+    static const std::vector<std::string> order = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
+    std::string text = name + "\n";
+    auto line = [&](const std::string& key, Num v) { text += key + ": " + istr(v.trunc()) + "\n"; };
+    for (const auto& code : order)
+        if (auto it = attributes.find(code); it != attributes.end()) line(code, it->second);
+    for (const auto& [code, v] : attributes)
+        if (std::find(order.begin(), order.end(), code) == order.end()) line(code, v);
+    if (skills)
+        for (const auto& [skill, v] : *skills)
+            line(skill, v);
+    out().line(text);
+}
+
+void combatant::write_sfs() const {
+    std::string text = fmt("SFs von %s: ", {name});
+    if (sfs)
+        for (const auto& sf : *sfs)
+            text += sf + ", ";
+    out().line(text);
+}
+
+void combatant::write_armor() const {
+    std::string text = fmt("Rüstung von %s: ", {name});
+    for (const auto& piece : armor_names(*this))
+        text += piece + ", ";
+    out().line(text);
+}
+
+void combatant::write_weapons() const {
+    std::string text = fmt("Waffen von %s: \n", {name});
+    if (beast) {
+        // A beast has no hands or sheaths: its natural weapons by the numbers that
+        // an attack names ("3 2" attacks with weapon 2).
+        for (const auto& [key, w] : wep)
+            if (!w.empty_hand())
+                text += fmt("Natürliche Waffe %s : %s \n", {wepkey_str(key), w.name});
+        out().line(text);
+        return;
+    }
+    static const std::vector<std::pair<std::string, std::string>> slots = {
+        {"right", "Rechte Hand : %s \n"},
+        {"left", "Linke Hand : %s \n"},
+        {"rightholster", "Rechte Scheide : %s \n"},
+        {"leftholster", "Linke Scheide : %s\n"},
+        {"side", "Gürtel : %s\n"}};
+    for (const auto& [key, format] : slots)
+        if (const Weapon* w = slot(*this, key); holds(w)) text += fmt(format, {w->name});
+    out().line(text);
+}
+
+void combatant::debug() const {
+    out().line("debug");
+}
+
+std::string combatant::format_debug_value(const Scalar& v) {
+    if (v.is_text() || v.num().is_int()) return v.str();
+    double d = v.num().value();
+    if (std::isfinite(d) && d == std::floor(d)) {
+        if (d == 0.0) return "0";
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+        return buf;
+    }
+    return v.str();
+}
+
+void combatant::debug_probe(std::string_view label, const Scalar& base, const Scalar& nextmod,
+                            const Scalar& effective, const Scalar& roll) const {
+    if (!list().debug) return;
+    std::vector<std::string> parts{fmt("DEBUG: %s %s", {label, format_debug_value(base)})};
+    const bool zero = nextmod.is_num() ? nextmod.num() == Num(0) : nextmod.text().empty();
+    if (!zero) parts.push_back(fmt("nextmod %s", {format_debug_value(nextmod)}));
+    parts.push_back(fmt("effektiv %s", {format_debug_value(effective)}));
+    parts.push_back(fmt("Wurf %s", {format_debug_value(roll)}));
+    out().line(fmt("(%s)", {join(parts, ", ")}));
+}
+
+} // namespace tharnok

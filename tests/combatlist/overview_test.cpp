@@ -1,0 +1,231 @@
+#include "auxiliary/errors.hpp"
+#include "combatlist/session.hpp"
+#include "support/fighters.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using namespace tharnok::testing;
+
+namespace {
+
+// A player character in a long action, a non-player character with its sabre still
+// sheathed and a shield in hand, a stunned and wounded wolf, and a removed fighter.
+void fixed_encounter(combatlist& list) {
+    list.light = "fackel";
+    list.round_counter = 3;
+
+    combatant alrik = pc("Alrik", 12.0);
+    alrik.combatstatus.overall = "ongoing";
+    alrik.status.what = "Zauber";
+    alrik.status.ongoing = Num(3);
+    alrik.wounds["ko"] = Num(1); // never shown for a player character
+    alrik.actions["actions"] = Num(1);
+    alrik.actions["reactions"] = Num(1);
+    alrik.actions["freeactions"] = Num(2);
+    put(list, 1, alrik);
+
+    combatant ork = npc("Ork");
+    ork.status.initiative = Num(14.6);
+    ork.status.actionini = Num(14.6);
+    ork.pabasis = Num(8.0);
+    ork.skills = NumMap{{"Säbel", Num(12.0)}};
+    ork.wep[std::string("rightholster")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
+    ork.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
+    Armor a;
+    a.name = std::vector<std::string>{"Lederzeug", "Helm"};
+    a.RS = Num(3.5);
+    ork.armor = a;
+    ork.lep = Num(27.5);
+    ork.lepmax = Num(30.0);
+    ork.actions["actions"] = Num(1);
+    ork.actions["exactions"] = Num(1);
+    ork.actions["reactions"] = Num(1);
+    ork.actions["ureactions"] = Num(1);
+    ork.actions["freeactions"] = Num(1);
+    put(list, 2, ork);
+
+    combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
+    wolf.status.initiative = Num(9.5);
+    wolf.status.actionini = Num(4.5);
+    wolf.lep = Num(10.5);
+    wolf.armor->RS = Num(2.0);
+    wolf.wounds["ko"] = Num(1);
+    wolf.wounds["ra"] = Num(2);
+    wolf.wounds["lb"] = Num(3);
+    wolf.combatstatus.overall = "t. kampfunfähig";
+    wolf.status.stun = Num(2);
+    wolf.actions["actions"] = Num(2);
+    wolf.actions["reactions"] = Num(1);
+    put(list, 3, wolf);
+
+    combatant gone = pc("Weg", 20.0);
+    gone.show = false;
+    put(list, 4, gone);
+}
+
+const std::string FIXED_PAGE =
+    "<strong>Kampfrunde</strong>: 3 (Sicht fackel: 3)<table>"
+    "<tr><td><font size='2'><strong>#</strong></font></td><td><font "
+    "size='2'><strong>Name</strong></font></td>"
+    "<td><font size='2'><strong>Lep</strong></font></td><td><font "
+    "size='2'><strong>At/Pa</strong></font></td>"
+    "<td><font size='2'><strong>Waffen</strong></font></td><td><font "
+    "size='2'><strong>Rüstung</strong></font></td>"
+    "<td><font size='2'><strong>Status</strong></font></td><td><font "
+    "size='2'><strong>INI</strong></font></td>"
+    "<td><font size='2'><strong>Aktion</strong></font></td></tr>"
+    // Ork: sheathed sabre in red, nothing to attack with, the shield's parade in blue.
+    "<tr><td><font size =\"1\">2</font></td>"
+    "<td><div><font size=\"2\"><strong>Ork</strong></font></div></td>"
+    "<td><font size=\"1\">28(30)</font></td>"
+    "<td><font size=\"1\">  0/</font><font size=\"1\" color=\"blue\">8</font></td>"
+    "<td><font size=\"1\" color=\"red\">Säbel</font><font size=\"1\">, Holzschild</font></td>"
+    "<td><font size=\"1\">Lederzeug+(4)</font></td>"
+    "<td><font size=\"1\">normal  </font></td>"
+    "<td><font size=\"2\"><strong>15</strong>/15</font></td>"
+    "<td><font size=\"1\">(2/3/1)</font></td></tr>"
+    // Alrik: four empty cells, the long action, no wound marks.
+    "<tr><td><font size =\"1\">1</font></td>"
+    "<td><div><font size=\"2\"><strong>Alrik</strong></font></div></td>"
+    "<td></td><td></td><td></td><td></td>"
+    "<td><font size=\"1\">Zauber(3)  </font></td>"
+    "<td><font size=\"2\"><strong>12</strong>/12</font></td>"
+    "<td><font size=\"1\">(1/1/2)</font></td></tr>"
+    // Wolf: natural weapons, stun rounds, one, two and three wounds.
+    "<tr><td><font size =\"1\">3</font></td>"
+    "<td><div><font size=\"2\"><strong>Wolf</strong></font></div></td>"
+    "<td><font size=\"1\">10(20)</font></td>"
+    "<td><font size=\"1\">  9/2</font></td>"
+    "<td><font size=\"1\">Biss, Pranke[9] </font></td>"
+    "<td><font size=\"1\">Fell(2)</font></td>"
+    "<td><font size=\"1\">t. kampfunfähig(2 KR)  ko,<font color = \"red\">ra,</font>"
+    "<font color = \"darkred\">lb,</font></font></td>"
+    "<td><font size=\"2\"><strong>10</strong>/4</font></td>"
+    "<td><font size=\"1\">(2/1/0)</font></td></tr>"
+    "</table>";
+
+TEST(OverviewPage, FixedEncounterRendersExactly) {
+    Env env;
+    fixed_encounter(env.list);
+    EXPECT_EQ(env.list.get_status(), FIXED_PAGE);
+}
+
+TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
+    Env env;
+    weapon_type(env.data, "Schwert", "0");
+    weapon_type(env.data, "Dolch", "0");
+    weapon_type(env.data, "Bogen", "0");
+    combatant c = npc("Söldner");
+    c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}, {"Bogen", Num(9.0)}};
+    c.sfs = std::vector<std::string>{"Parierwaffen I"};
+    c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
+    c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0, "e", 0.0, 1.0);
+    c.wep[std::string("leftholster")] = melee("Wurfmesser", "Dolch", "Dolche", 0.0, 0.0);
+    combatant& s = put(env.list, 1, c);
+    const std::string cells = s.get_html_status().second;
+    EXPECT_NE(
+        cells.find("<td><font size=\"1\">  13/</font><font size=\"1\" color=\"red\">13</font></td>"
+                   "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font>"
+                   "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"
+                   "<td><font size=\"1\">Kleidung(0)</font></td>"),
+        std::string::npos)
+        << cells;
+    s.wep[std::string("left")] = no_weapon();
+    EXPECT_NE(s.get_html_status().second.find("  13/</font><font size=\"1\" color=\"black\">13<"),
+              std::string::npos);
+    s.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
+    EXPECT_NE(
+        s.get_html_status().second.find("<td><font size=\"1\">  16</font></td>"
+                                        "<td><font size=\"1\">Kurzbogen</font>"
+                                        "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"),
+        std::string::npos);
+}
+
+std::vector<std::string> names_in_order(const std::string& page,
+                                        const std::vector<std::string>& names) {
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (const auto& n : names)
+        found.emplace_back(page.find("<strong>" + n + "</strong>"), n);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> order;
+    for (const auto& f : found)
+        order.push_back(f.second);
+    return order;
+}
+
+TEST(OverviewPage, RowsSortByTruncatedActionPositionThenByRowText) {
+    struct SortCase {
+        std::vector<std::pair<std::string, double>> fighters;
+        std::vector<std::string> order;
+    };
+    const std::vector<SortCase> cases = {
+        {{{"Bandit", 12.2}, {"Ork", 12.7}, {"Zwerg", 13.0}}, {"Zwerg", "Ork", "Bandit"}},
+        {{{"Alrik", 12.9}, {"Zwerg", 12.1}}, {"Zwerg", "Alrik"}},
+        // A name continued with "_" or a letter stands first, continued with a digit after.
+        {{{"Ork", 10.0}, {"Ork_1", 10.0}}, {"Ork_1", "Ork"}},
+        {{{"Ork", 10.0}, {"Orka", 10.0}}, {"Orka", "Ork"}},
+        {{{"Ork", 10.0}, {"Ork2", 10.0}}, {"Ork", "Ork2"}},
+        {{{"Ärger", 1.0}, {"Zorn", 1.0}}, {"Ärger", "Zorn"}},
+    };
+    for (const auto& k : cases) {
+        Env env;
+        std::vector<std::string> names;
+        std::int64_t slot = 1;
+        for (const auto& [n, ini] : k.fighters) {
+            put(env.list, slot++, pc(n, ini));
+            names.push_back(n);
+        }
+        EXPECT_EQ(names_in_order(env.list.get_status(), names), k.order);
+    }
+}
+
+TEST(OverviewPage, SameRowTextOrdersBySlotCellText) {
+    Env env;
+    put(env.list, 9, pc("Ork", 5.0));
+    put(env.list, 10, pc("Ork", 5.0));
+    const std::string page = env.list.get_status();
+    EXPECT_LT(page.find("<font size =\"1\">9<"), page.find("<font size =\"1\">10<"));
+}
+
+TEST(OverviewPage, FailingValuesThrowAndTheShownPageStays) {
+    Env env;
+    Session session(env.services);
+    fixed_encounter(session.list());
+    session.list().set = true;
+    std::string shown;
+    session.render = [&](const combatlist& l) { shown = l.get_status(); };
+    session.do_it("licht fackel");
+    ASSERT_EQ(shown, FIXED_PAGE);
+
+    combatant& ork = session.list().combatants.at(2);
+    ork.wep[std::string("right")] = melee("Axt", "Beil", "Hiebwaffen", 0.0, 0.0);
+    EXPECT_THROW(session.list().get_status(), DataError);
+    env.out.lines.clear();
+    session.do_it("licht normal");
+    EXPECT_EQ(env.out.take(),
+              "\nDer Befehl wurde abgebrochen: Die Waffe \"Axt\" von Ork braucht die Fertigkeit "
+              "\"Hiebwaffen\", die Ork nicht hat.\n");
+    EXPECT_EQ(shown, FIXED_PAGE);
+}
+
+TEST(OverviewPage, PlainTableHasTheSameRowsAndValues) {
+    Env env;
+    fixed_encounter(env.list);
+    // Sheathed weapons, the shield parade and the wound counts are spelled out.
+    EXPECT_EQ(env.list.get_text_status(), "Kampfrunde: 3 (Sicht fackel: 3)\n"
+                                          "#  Name   Lep     At/Pa       Waffen                    "
+                                          "   Rüstung        Status                 "
+                                          "                        INI    Aktion\n"
+                                          "2  Ork    28(30)  0/8 Schild  Säbel (Scheide), "
+                                          "Holzschild  Lederzeug+(4)  normal                 "
+                                          "                        15/15  (2/3/1)\n"
+                                          "1  Alrik                                                "
+                                          "                  Zauber(3)              "
+                                          "                        12/12  (1/1/2)\n"
+                                          "3  Wolf   10(20)  9/2         Biss, Pranke[9]           "
+                                          "   Fell(2)        t. kampfunfähig(2 KR)  "
+                                          "Wunden: ko ra(2) lb(3)  10/4   (2/1/0)\n");
+}
+
+} // namespace
