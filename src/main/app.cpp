@@ -28,8 +28,16 @@ Tharnok::~Tharnok() {
 }
 
 bool Tharnok::OnInit() {
-    // The rule tables are read before any window opens; reading them is not built yet,
-    // so the program starts with empty tables.
+    // The rule tables are read once, before any window opens; without them no fighter
+    // can be made, so a missing or broken file ends the program in order.
+    try {
+        data_ = RuleData::load();
+    } catch (const std::exception& e) {
+        std::cerr << "tharnok: " << e.what() << '\n';
+        dialogs_->error_box(nullptr, std::string(e.what()) + "\nTharnok wird beendet.",
+                            "Tharnok kann nicht starten");
+        return false;
+    }
     start();
     return true;
 }

@@ -2,6 +2,7 @@
 // down its windows (see DeskTest).
 #include "main/app.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -15,6 +16,9 @@ class ToolkitEnvironment final : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         int argc = 1;
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display to open";
+        // The shipped data set, as the program finds it when started from the repository.
+        std::filesystem::current_path(THARNOK_SOURCE_DIR);
+        tharnok::app().rule_data() = tharnok::RuleData::load();
     }
     void TearDown() override {
         wxTheApp->OnExit();

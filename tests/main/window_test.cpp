@@ -417,6 +417,21 @@ TEST_F(DeskTest, MessagesGoInAtTheInsertionPointUntilACommandRuns) {
     EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\nWürfel fehlen\n");
 }
 
+TEST_F(DeskTest, AMissingRuleFileStopsTheStartWithItsName) {
+    halt();
+    fs::current_path(scratch_); // no daten/ here
+    RuleData kept = app().rule_data();
+    EXPECT_FALSE(app().OnInit());
+    ASSERT_EQ(dialogs_->boxes.size(), 1u);
+    EXPECT_EQ(dialogs_->boxes[0].first, "Tharnok kann nicht starten");
+    EXPECT_NE(dialogs_->boxes[0].second.find("daten/skills.txt"), std::string::npos)
+        << dialogs_->boxes[0].second;
+    EXPECT_EQ(app().mainframe(), nullptr); // no window was opened
+    app().rule_data() = kept;
+    fs::current_path(home_);
+    boot(); // TearDown shuts down once more
+}
+
 // Real key presses through the display server, not synthesized events: the keys must
 // arrive at the command line's handlers as the toolkit delivers them.
 TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
