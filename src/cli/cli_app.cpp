@@ -1,5 +1,8 @@
 #include "cli/cli_app.hpp"
 
+#include "auxiliary/sections.hpp"
+
+#include <filesystem>
 #include <ostream>
 
 namespace tharnok {
@@ -10,6 +13,83 @@ void StreamOutput::line(std::string_view text) {
 }
 
 CliApp::CliApp(Services& services) : services_(services), session_(services) {}
+
+namespace {
+
+// ---- adding fighters (what the desktop program's add buttons do) ----
+
+bool data_file_exists(CliApp& app, const std::string& rel) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(under_root(app.services().data.root, rel), ec);
+}
+
+void render(CliApp& app) {
+    if (app.session().render) app.session().render(app.session().list());
+}
+
+// Names the fighters that stand under slots not in `before`, in slot order.
+void report_added(CliApp& app, const std::map<std::int64_t, combatant>& before) {
+    std::vector<std::string> added;
+    for (const auto& [slot, c] : app.session().list().combatants)
+        if (!before.count(slot)) added.push_back(std::to_string(slot) + " " + c.name);
+    if (added.empty()) app.services().out.line("Niemand wurde hinzugefügt.");
+    else app.services().out.line("Hinzugefügt: " + join(added, ", ") + ".");
+}
+
+bool cmd_neu(CliApp& app, const std::string& name) {
+    Output& out = app.services().out;
+    if (name.empty() || !data_file_exists(app, E_path + name + ".txt")) {
+        out.line("Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
+        return true;
+    }
+    app.session().push_snapshot();
+    const auto before = app.session().list().combatants;
+    app.session().list().add_combatant(name);
+    report_added(app, before);
+    render(app);
+    return true;
+}
+
+bool cmd_gruppe(CliApp& app, const std::string& rest) {
+    Output& out = app.services().out;
+    const auto blank = rest.rfind(' ');
+    const std::string name = blank == std::string::npos ? rest : rest.substr(0, blank);
+    const std::string count = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    const auto number = parse_int(count);
+    if (!number || *number < 1) {
+        out.line("Die Anzahl \"" + count + "\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".");
+        return true;
+    }
+    if (name.empty() || !data_file_exists(app, K_path + name + ".txt")) {
+        out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
+        return true;
+    }
+    app.session().push_snapshot();
+    const auto before = app.session().list().combatants;
+    try {
+        app.session().list().add_group(name, *number);
+    } catch (...) {
+        // The members added before the fault stay; say who they are, then the fault.
+        if (app.session().list().combatants.size() > before.size()) report_added(app, before);
+        render(app);
+        throw;
+    }
+    report_added(app, before);
+    render(app);
+    return true;
+}
+
+bool cmd_liste(CliApp& app, const std::string&) {
+    const std::string& root = app.services().data.root;
+    auto listing = [](const std::vector<std::string>& names) {
+        return names.empty() ? std::string("(keine)") : join(names, ", ");
+    };
+    app.services().out.line("Einzelkämpfer und Tiere: " + listing(get_Ecombatants(root)));
+    app.services().out.line("Kampfgruppen: " + listing(get_Kcombatants(root)));
+    return true;
+}
+
+} // namespace
 
 const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
     static const std::vector<FrontCommand> table = {
@@ -26,6 +106,9 @@ const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
              app.services().out.line(app.session().list().get_status());
              return true;
          }},
+        {":neu", "NAME: fügt einen Kämpfer aus einzelne/NAME.txt hinzu", cmd_neu},
+        {":gruppe", "NAME ANZAHL: fügt eine Gruppe aus gruppen/NAME.txt hinzu", cmd_gruppe},
+        {":liste", "zeigt die Einzelkämpfer, Tiere und Kampfgruppen", cmd_liste},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 // tharnok-cli: the terminal front end.
 #include "auxiliary/errors.hpp"
 #include "cli/cli_app.hpp"
+#include "combatlist/datacheck.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,8 @@ namespace {
 
 int usage_error(const std::string& msg) {
     std::cerr << "tharnok-cli: " << msg << "\n"
-              << "Aufruf: tharnok-cli [--seed N] [--random-script DATEI]\n";
+              << "Aufruf: tharnok-cli [--seed N] [--random-script DATEI]\n"
+              << "        tharnok-cli --check-data\n";
     return 2;
 }
 
@@ -53,13 +55,27 @@ bool next_line(bool interactive, std::string& line) {
     return true;
 }
 
+// The data checker: one line per problem, then a summary; exit 1 on any problem.
+int check_data_files() {
+    const auto problems = check_data();
+    for (const auto& p : problems) std::cout << p << '\n';
+    if (problems.empty()) std::cout << "Keine Probleme gefunden.\n";
+    else if (problems.size() == 1) std::cout << "1 Problem gefunden.\n";
+    else std::cout << problems.size() << " Probleme gefunden.\n";
+    std::cout.flush();
+    return problems.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::unique_ptr<Random> rng;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc) {
+        if (arg == "--check-data") {
+            check = true;
+        } else if (arg == "--seed" && i + 1 < argc) {
             auto seed = parse_int(argv[++i]);
             if (!seed || *seed < 0) return usage_error("--seed braucht eine ganze Zahl ab 0.");
             rng = std::make_unique<EngineRandom>(static_cast<unsigned long long>(*seed));
@@ -71,9 +87,17 @@ int main(int argc, char** argv) {
             return usage_error("Unbekannte Option: " + arg);
         }
     }
+    if (check) return check_data_files();
     if (!rng) rng = std::make_unique<EngineRandom>();
 
     RuleData data;
+    try {
+        data = RuleData::load();
+    } catch (const DataError& e) {
+        std::cerr << "tharnok-cli: " << e.what() << "\n"
+                  << "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n";
+        return 1;
+    }
     StreamOutput out(std::cout);
     Services services{*rng, out, data};
     CliApp app(services);

@@ -1,0 +1,465 @@
+// The data checker: static checks of every data file, then many generations.
+#include "combatlist/datacheck.hpp"
+
+#include "auxiliary/errors.hpp"
+#include "auxiliary/sections.hpp"
+#include "combatlist/combatlist.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace tharnok {
+
+namespace {
+
+const std::vector<std::string> ATTRIBUTE_CODES = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
+
+// The maneuver and ability names that the rules look for in a weapon type's list.
+const std::set<std::string> MANEUVER_NAMES = {
+    "Wuchtschlag",   "Finte",        "Gezielter Stich",  "Sturmangriff",
+    "Hammerschlag",  "Todesstoss",   "Befreiungsschlag", "Ausfall",
+    "Doppelangriff", "Doppelschlag", "Entwaffnen",       "Niederwerfen",
+    "Meisterparade", "Binden",       "Gegenhalten",      "Windmühle",
+    "Klingensturm",  "Klingenwand",  "Umwandeln",        "Defensiver Kampfstil"};
+
+bool is_attribute(const std::string& s) {
+    return std::find(ATTRIBUTE_CODES.begin(), ATTRIBUTE_CODES.end(), s) != ATTRIBUTE_CODES.end();
+}
+
+bool valid_dk(const Field& f) {
+    if (const auto* t = std::get_if<std::string>(&f)) {
+        if (*t == "-") return true;
+        if (t->empty()) return false;
+        return std::all_of(t->begin(), t->end(),
+                           [](char ch) { return is_distance_class(std::string(1, ch)); });
+    }
+    const auto& parts = std::get<std::vector<std::string>>(f);
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const std::string& p) { return is_distance_class(p); });
+}
+
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+class Checker {
+  public:
+    explicit Checker(std::string root) : root_(std::move(root)) {}
+
+    std::vector<std::string> run(int runs) {
+        load_tables();
+        check_tables();
+        const auto singles = get_Ecombatants(root_);
+        singles_ = std::set<std::string>(singles.begin(), singles.end());
+        // A file with a problem found here is not generated: that would only report
+        // the same fault a second time.
+        for (const auto& n : singles) {
+            const std::size_t before = problems_.size();
+            if (!n.empty() && n[0] == '_')
+                check_beast(n);
+            else
+                check_archetype(n);
+            if (problems_.size() > before) bad_files_.insert(E_path + n + ".txt");
+        }
+        for (const auto& g : get_Kcombatants(root_)) {
+            const std::size_t before = problems_.size();
+            check_group(g);
+            if (problems_.size() > before) bad_files_.insert(K_path + g + ".txt");
+        }
+        if (tables_complete_) {
+            for (const auto& n : singles)
+                generate_single(n, runs);
+            for (const auto& g : get_Kcombatants(root_))
+                generate_group(g, runs);
+        }
+        return problems_;
+    }
+
+  private:
+    void add(const std::string& file, std::size_t lineno, const std::string& what) {
+        std::string line =
+            lineno ? file + ", Zeile " + std::to_string(lineno) + ": " + what : file + ": " + what;
+        if (std::find(problems_.begin(), problems_.end(), line) == problems_.end())
+            problems_.push_back(line);
+    }
+    // A DataError whose message already begins with the file name gets the line inserted.
+    void add_error(const std::string& file, std::size_t lineno, const std::string& msg) {
+        if (msg.rfind(file + ", ", 0) == 0 && msg.rfind(file + ", Zeile ", 0) != 0 && lineno) {
+            std::string line =
+                file + ", Zeile " + std::to_string(lineno) + ", " + msg.substr(file.size() + 2);
+            if (std::find(problems_.begin(), problems_.end(), line) == problems_.end())
+                problems_.push_back(line);
+        } else if (msg.rfind(file, 0) == 0) {
+            if (std::find(problems_.begin(), problems_.end(), msg) == problems_.end())
+                problems_.push_back(msg);
+        } else {
+            add(file, lineno, msg);
+        }
+    }
+    // Runs a check; a DataError from it is one problem of that file and line.
+    void guarded(const std::string& file, std::size_t lineno, const std::function<void()>& check) {
+        try {
+            check();
+        } catch (const DataError& e) {
+            add_error(file, lineno, e.what());
+        }
+    }
+
+    // ---- rule tables ----
+
+    void load_tables() {
+        for (const auto& file :
+             {skillfile, armorfile, weaponsfile, rweaponsfile, weaponskillfile, sfpreqsfile}) {
+            const std::string shown = datapath + file;
+            try {
+                rows_[shown] = read_rows(under_root(root_, shown), shown);
+            } catch (const DataError& e) {
+                problems_.push_back(e.what());
+                tables_complete_ = false;
+                continue;
+            }
+            RuleTable& table = table_of(file);
+            for (const auto& r : rows_[shown]) {
+                if (!std::holds_alternative<std::string>(r.fields.front())) {
+                    add(shown, r.lineno, "Der Name in Spalte 0 darf kein \";\" enthalten.");
+                    continue;
+                }
+                table.insert_or_assign(std::get<std::string>(r.fields.front()),
+                                       Row(r.fields.begin() + 1, r.fields.end()));
+            }
+        }
+        data_.root = root_;
+    }
+
+    RuleTable& table_of(const std::string& file) {
+        if (file == skillfile) return data_.skilltable;
+        if (file == armorfile) return data_.armortable;
+        if (file == weaponsfile) return data_.weaponstable;
+        if (file == rweaponsfile) return data_.rweaponstable;
+        if (file == weaponskillfile) return data_.weaponskilltable;
+        return data_.sfpreqstable;
+    }
+
+    static std::string key(const NumberedRow& r) { return field_str(r.fields.front()); }
+    static Row rest(const NumberedRow& r) { return Row(r.fields.begin() + 1, r.fields.end()); }
+
+    void check_type(const std::string& file, std::size_t lineno, const std::string& name,
+                    const std::string& type) {
+        if (!data_.weaponskilltable.count(type))
+            add(file, lineno,
+                "Der Waffentyp " + quote(type) + " von " + quote(name) + " hat keine Zeile in " +
+                    datapath + weaponskillfile + ".");
+    }
+
+    void check_tables() {
+        const std::string skills = datapath + skillfile, armor = datapath + armorfile,
+                          weapons = datapath + weaponsfile, rweapons = datapath + rweaponsfile,
+                          types = datapath + weaponskillfile, sfpreqs = datapath + sfpreqsfile;
+        for (const auto& r : rows_[skills]) {
+            if (r.fields.size() < 2)
+                add(skills, r.lineno,
+                    "Die Fertigkeit " + quote(key(r)) + " nennt keine Eigenschaft.");
+            for (std::size_t i = 1; i < r.fields.size(); ++i)
+                if (!is_attribute(field_str(r.fields[i])))
+                    add(skills, r.lineno,
+                        "Spalte " + std::to_string(i) + ": " + quote(field_str(r.fields[i])) +
+                            " ist keine Eigenschaft.");
+        }
+        for (const auto& r : rows_[armor])
+            guarded(armor, r.lineno, [&] { armor_from_row(armor, key(r), rest(r)); });
+        for (const auto& r : rows_[weapons]) {
+            guarded(weapons, r.lineno, [&] {
+                Weapon w = melee_from_row(weapons, key(r), rest(r));
+                check_type(weapons, r.lineno, w.name, w.type);
+                if (*w.hands != "e" && *w.hands != "z")
+                    add(weapons, r.lineno,
+                        "Spalte 8: " + quote(*w.hands) + " ist weder \"e\" noch \"z\".");
+                if (!valid_dk(*w.DK))
+                    add(weapons, r.lineno,
+                        "Spalte 6: " + quote(field_str(*w.DK)) +
+                            " sind keine Distanzklassen (H, N, S, P, X oder -).");
+                if ((*w.TPKK)[1] == Num(0))
+                    add(weapons, r.lineno,
+                        "Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde durch 0 "
+                        "geteilt.");
+            });
+        }
+        for (const auto& r : rows_[rweapons]) {
+            guarded(rweapons, r.lineno, [&] {
+                Weapon w = ranged_from_row(rweapons, key(r), rest(r));
+                check_type(rweapons, r.lineno, w.name, w.type);
+            });
+        }
+        for (const auto& r : rows_[types]) {
+            guarded(types, r.lineno, [&] {
+                const Row row = rest(r);
+                if (row.empty() || !parse_decimal(field_str(row[0])))
+                    add(types, r.lineno, "Spalte 1 (BE-Modifikator) fehlt oder ist keine Zahl.");
+                if (row.size() < 2) {
+                    add(types, r.lineno, "Spalte 2 (die erlaubten Manöver) fehlt.");
+                    return;
+                }
+                std::vector<std::string> names;
+                if (const auto* t = std::get_if<std::string>(&row[1]))
+                    names = {*t};
+                else
+                    names = std::get<std::vector<std::string>>(row[1]);
+                for (const auto& n : names)
+                    if (!n.empty() && !MANEUVER_NAMES.count(n))
+                        add(types, r.lineno,
+                            "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
+            });
+        }
+        for (const auto& r : rows_[sfpreqs]) {
+            const Row row = rest(r);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string col = "Spalte " + std::to_string(i + 1) + ": ";
+                if (const auto* other = std::get_if<std::string>(&row[i])) {
+                    if (other->empty())
+                        add(sfpreqs, r.lineno,
+                            col + "leere Voraussetzung; diese Fähigkeit bliebe nie erhalten.");
+                    else if (!data_.sfpreqstable.count(*other))
+                        add(sfpreqs, r.lineno,
+                            col + "die vorausgesetzte Fähigkeit " + quote(*other) +
+                                " hat keine Zeile.");
+                    continue;
+                }
+                const auto& parts = std::get<std::vector<std::string>>(row[i]);
+                if (parts.size() != 2 || !is_attribute(parts[0]) || !parse_int(parts[1]))
+                    add(sfpreqs, r.lineno,
+                        col + quote(field_str(row[i])) +
+                            " ist keine Mindest-Eigenschaft (z.B. KK;12).");
+            }
+        }
+        if (rows_.count(weapons) && rows_.count(types)) {
+            auto none = data_.weaponstable.find("-");
+            if (none == data_.weaponstable.end()) {
+                add(weapons, 0, "Die Zeile \"-\" (leere Hand) fehlt.");
+                tables_complete_ = false;
+            } else {
+                guarded(weapons, 0, [&] {
+                    Weapon w = data_.weplookup("-");
+                    if (w.type != "-")
+                        add(weapons, 0, "Die Zeile \"-\" muss den Waffentyp \"-\" haben.");
+                    if ((*w.PW)[0] != Num(-20))
+                        add(weapons, 0, "Die Zeile \"-\" muss als ersten PW-Wert -20 haben.");
+                });
+            }
+            for (const char* t : {"-", "nat. Waffe"})
+                if (!data_.weaponskilltable.count(t))
+                    add(types, 0, "Die Zeile " + quote(t) + " fehlt.");
+        }
+    }
+
+    // ---- archetype, beast and group files ----
+
+    template <typename Read> bool read(const std::string& shown, Read reader, SectionMap& out) {
+        try {
+            out = reader(under_root(root_, shown), shown);
+            return true;
+        } catch (const DataError& e) {
+            problems_.push_back(e.what());
+            bad_files_.insert(shown);
+            return false;
+        }
+    }
+
+    // Checks the fields of every line; `numbers` lists the fields (0-based) that hold reals.
+    void check_lines(const Section& s, std::size_t fields,
+                     const std::vector<std::size_t>& numbers) {
+        for (const auto& line : s.lines) {
+            guarded(s.file, line.lineno, [&] {
+                if (line.fields.size() < fields)
+                    s.fail(line, "Abschnitt " + quote(s.name) + ": die Zeile braucht " +
+                                     std::to_string(fields) + " Felder, hat aber " +
+                                     std::to_string(line.fields.size()) + ".");
+                s.text(line, 0);
+                for (std::size_t i : numbers)
+                    s.real(line, i);
+            });
+        }
+    }
+
+    void check_single_line(const Section& s) {
+        if (s.lines.empty())
+            add(s.file, 0, "Der Abschnitt " + quote(s.name) + " hat keine Zeile.");
+        else
+            guarded(s.file, s.lines.front().lineno, [&] { get_name(s); });
+    }
+
+    void check_archetype(const std::string& n) {
+        const std::string shown = E_path + n + ".txt";
+        SectionMap f;
+        if (!read(shown, readin, f)) return;
+        check_single_line(f["name"]);
+        check_single_line(f["desc"]);
+        check_lines(f["attributes"], 3, {1, 2});
+        std::set<std::string> codes;
+        for (const auto& line : f["attributes"].lines) {
+            const std::string code = field_str(line.fields.front());
+            codes.insert(code);
+            if (!is_attribute(code))
+                add(shown, line.lineno, quote(code) + " ist keine der acht Eigenschaften.");
+        }
+        for (const auto& code : ATTRIBUTE_CODES)
+            if (!codes.count(code))
+                add(shown, 0, "Im Abschnitt \"attributes\" fehlt " + code + ".");
+        check_lines(f["charmods"], 3, {1, 2});
+        std::set<std::string> mods;
+        for (const auto& line : f["charmods"].lines)
+            mods.insert(field_str(line.fields.front()));
+        for (const char* m : {"lepmod", "aumod"})
+            if (!mods.count(m)) add(shown, 0, "Im Abschnitt \"charmods\" fehlt " + quote(m) + ".");
+        check_lines(f["skills"], 4, {1, 2, 3});
+        std::set<std::string> sure_skills;
+        for (const auto& line : f["skills"].lines) {
+            auto pct =
+                line.fields.size() > 1 ? parse_decimal(field_str(line.fields[1])) : std::nullopt;
+            if (pct && *pct >= 100.0) sure_skills.insert(field_str(line.fields.front()));
+        }
+        for (const char* sec : {"armor", "morearmor"}) {
+            const Section& s = f[sec];
+            if (std::string(sec) == "armor" && s.lines.empty())
+                add(shown, 0, "Der Abschnitt \"armor\" hat keine Zeile.");
+            check_lines(s, 2, {1});
+            for (const auto& line : s.lines) {
+                const std::string a = field_str(line.fields.front());
+                if (!data_.armortable.count(a))
+                    add(shown, line.lineno,
+                        "Die Rüstung " + quote(a) + " steht nicht in " + datapath + armorfile +
+                            ".");
+            }
+        }
+        for (const char* sec : {"rightwep", "leftwep", "sidewep"}) {
+            const Section& s = f[sec];
+            if (s.lines.empty()) add(shown, 0, "Der Abschnitt " + quote(sec) + " hat keine Zeile.");
+            check_lines(s, 3, {1});
+            const bool side = std::string(sec) == "sidewep";
+            for (const auto& line : s.lines) {
+                const std::string w = field_str(line.fields.front());
+                if (side && !data_.weaponstable.count(w))
+                    add(shown, line.lineno,
+                        "Die Gürtelwaffe " + quote(w) + " steht nicht in " + datapath +
+                            weaponsfile + ".");
+                else if (!side && !data_.weaponstable.count(w) && !data_.rweaponstable.count(w))
+                    add(shown, line.lineno,
+                        "Die Waffe " + quote(w) + " steht weder in " + datapath + weaponsfile +
+                            " noch in " + datapath + rweaponsfile + ".");
+                if (w != "-" && line.fields.size() >= 3 &&
+                    !sure_skills.count(field_str(line.fields[2])))
+                    add(shown, line.lineno,
+                        "Die Fertigkeit " + quote(field_str(line.fields[2])) + " zur Waffe " +
+                            quote(w) +
+                            " hat der Kämpfer nicht immer (sie braucht im Abschnitt \"skills\" 100 "
+                            "Prozent).");
+            }
+        }
+        check_lines(f["sfs"], 2, {1});
+        for (const auto& line : f["sfs"].lines) {
+            const std::string sf = field_str(line.fields.front());
+            if (!data_.sfpreqstable.count(sf))
+                add(shown, line.lineno,
+                    "Die Sonderfertigkeit " + quote(sf) + " hat keine Zeile in " + datapath +
+                        sfpreqsfile + ".");
+        }
+    }
+
+    void check_beast(const std::string& n) {
+        const std::string shown = E_path + n + ".txt";
+        SectionMap f;
+        if (!read(shown, beast_readin, f)) return;
+        check_single_line(f["name"]);
+        check_single_line(f["desc"]);
+        const Section& vals = f["combatvals"];
+        if (vals.lines.size() < 9)
+            add(shown, 0,
+                "Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber " +
+                    std::to_string(vals.lines.size()) + ".");
+        check_lines(vals, 3, {1, 2});
+        const Section& weps = f["weapons"];
+        if (weps.lines.empty()) add(shown, 0, "Der Abschnitt \"weapons\" hat keine Zeile.");
+        check_lines(weps, 4, {});
+        for (const auto& line : weps.lines) {
+            guarded(shown, line.lineno, [&] {
+                Section one = weps;
+                one.lines = {line};
+                EngineRandom rng(1);
+                get_beastwep(rng, one);
+                if (!valid_dk(line.fields.at(3)))
+                    add(shown, line.lineno,
+                        "Feld 4: " + quote(field_str(line.fields[3])) +
+                            " sind keine Distanzklassen (H, N, S, P, X oder -).");
+            });
+        }
+        check_lines(f["sfs"], 2, {1});
+    }
+
+    void check_group(const std::string& g) {
+        const std::string shown = K_path + g + ".txt";
+        SectionMap f;
+        if (!read(shown, group_readin, f)) return;
+        for (const char* sec : {"single", "fraction"}) {
+            check_lines(f[sec], 3, {1, 2});
+            for (const auto& line : f[sec].lines) {
+                const std::string n = field_str(line.fields.front());
+                if (!singles_.count(n))
+                    add(shown, line.lineno, "Es gibt keine Datei " + E_path + n + ".txt.");
+            }
+        }
+    }
+
+    // ---- generation with random draws ----
+
+    void generate_single(const std::string& n, int runs) {
+        const std::string shown = E_path + n + ".txt";
+        if (bad_files_.count(shown)) return;
+        EngineRandom rng(1);
+        CollectOutput out;
+        Services services{rng, out, data_};
+        for (int i = 0; i < runs; ++i) {
+            combatlist list(services);
+            try {
+                list.add_combatant(n);
+            } catch (const std::exception& e) {
+                add_error(shown, 0, std::string("Erzeugung fehlgeschlagen: ") + e.what());
+            }
+        }
+    }
+
+    void generate_group(const std::string& g, int runs) {
+        const std::string shown = K_path + g + ".txt";
+        if (bad_files_.count(shown)) return;
+        EngineRandom rng(1);
+        CollectOutput out;
+        Services services{rng, out, data_};
+        for (std::int64_t size : {1, 6, 15}) {
+            for (int i = 0; i < std::max(1, runs / 10); ++i) {
+                combatlist list(services);
+                try {
+                    list.add_group(g, size);
+                } catch (const std::exception& e) {
+                    add_error(shown, 0,
+                              "Gruppe der Größe " + std::to_string(size) +
+                                  " fehlgeschlagen: " + e.what());
+                }
+            }
+        }
+    }
+
+    std::string root_;
+    RuleData data_;
+    bool tables_complete_ = true;
+    std::map<std::string, std::vector<NumberedRow>> rows_;
+    std::set<std::string> singles_;
+    std::set<std::string> bad_files_;
+    std::vector<std::string> problems_;
+};
+
+} // namespace
+
+std::vector<std::string> check_data(const std::string& root, int runs) {
+    return Checker(root).run(runs);
+}
+
+} // namespace tharnok

@@ -1,0 +1,157 @@
+// The terminal front end with data files: adding fighters and groups, the listing,
+// the data checker, and starting without rule tables.
+#include "auxiliary/sections.hpp"
+#include "cli/cli_app.hpp"
+#include "support/data_env.hpp"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+using namespace tharnok;
+using tharnok::testing::DataEnv;
+using tharnok::testing::TempDir;
+
+namespace {
+
+struct CliRun {
+    std::string out;
+    int status;
+};
+
+// Runs tharnok-cli in `dir` with `args` and `input`; standard error joins the output.
+CliRun run_in(const std::string& dir, const std::string& args, const std::string& input = "") {
+    static int calls = 0;
+    const std::string in_path = ::testing::TempDir() + "cli_data_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                "_" + std::to_string(++calls) + ".txt";
+    std::ofstream(in_path, std::ios::binary) << input;
+    const std::string cmd =
+        "cd '" + dir + "' && " + THARNOK_CLI + " " + args + " < '" + in_path + "' 2>&1";
+    CliRun r{"", -1};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A front end on the fixture data set with scripted draws.
+struct App : DataEnv {
+    CliApp app{services};
+    std::string handle(const std::string& line) {
+        out.lines.clear();
+        app.handle(line);
+        return out.take();
+    }
+};
+
+} // namespace
+
+TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
+    App a;
+    EXPECT_EQ(a.handle(":liste"),
+              "Einzelkämpfer und Tiere: Wache, _Wolf\nKampfgruppen: Wachtrupp\n");
+    EXPECT_EQ(a.app.session().undo_depth(), 0u);
+
+    for (double u : {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.7})
+        a.rng.push(u);
+    a.rng.push_die(6, 3);
+    EXPECT_EQ(a.handle(":neu Wache"), "Hinzugefügt: 1 Wache.\n");
+    EXPECT_EQ(a.app.session().undo_depth(), 1u);
+    EXPECT_TRUE(a.app.session().list().combatants.at(1).status.initiative.same(Num(10.0)));
+
+    // Refused before anything happens: no snapshot, nobody added.
+    EXPECT_EQ(a.handle(":neu Geist"),
+              "Die Datei einzelne/Geist.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
+    EXPECT_EQ(a.handle(":gruppe Wachtrupp zwei"),
+              "Die Anzahl \"zwei\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".\n");
+    EXPECT_EQ(a.handle(":gruppe Wachtrupp"),
+              "Die Anzahl \"\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".\n");
+    EXPECT_EQ(a.handle(":gruppe Rotte 3"),
+              "Die Datei gruppen/Rotte.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
+    EXPECT_EQ(a.app.session().undo_depth(), 1u);
+    EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
+
+    // A group file name may hold blanks: the count is the last word.
+    a.dir.write("gruppen/Zwei Wölfe.txt", "#G\n#single\n_Wolf\t2\t0\n#fraction\n");
+    for (int i = 0; i < 4; ++i)
+        a.rng.push(0.5);
+    EXPECT_EQ(a.handle(":gruppe Zwei Wölfe 5"), "Hinzugefügt: 2 Wolf, 3 Wolf_1.\n");
+    EXPECT_EQ(a.app.session().undo_depth(), 2u);
+    a.handle("back");
+    EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
+
+    // A fault in the data: reported in one line, the snapshot restores the state.
+    a.dir.write("einzelne/Kaputt.txt", "Kaputt\n");
+    EXPECT_EQ(a.handle(":neu Kaputt"), "Der Befehl wurde abgebrochen: einzelne/Kaputt.txt, Zeile "
+                                       "1: Datenzeile vor dem ersten Abschnitt "
+                                       "(die erste Zeile mit \"#\" ist die Überschrift, die zweite "
+                                       "öffnet den Abschnitt \"name\").\n");
+    EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
+}
+
+TEST(CliData, ShippedDataPassesTheChecker) {
+    CliRun r = run_in(THARNOK_SOURCE_DIR, "--check-data");
+    EXPECT_EQ(r.out, "Keine Probleme gefunden.\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
+    TempDir d;
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(),
+                          std::filesystem::copy_options::recursive);
+    {
+        std::ofstream(d.path() / "daten/weapons.txt", std::ios::app)
+            << "Keule\tKnüppel\t1;2\t0;0\t12;0\t0\tN\t2\te\t-20;-20\n";
+    }
+    d.write("gruppen/Wachtrupp.txt", "Wache\t1\t0\n#single\n");
+    d.write("einzelne/_Ratte.txt", "#R\n#name\nRatte\n#desc\nGroß\n#combatvals\nKO\t3\t1\n#"
+                                   "weapons\nBiss\t1;1\t5;1\tQ\n#sfs\n");
+    CliRun r = run_in(d.str(), "--check-data");
+    EXPECT_EQ(
+        r.out,
+        "daten/weapons.txt, Zeile 7: Der Waffentyp \"Knüppel\" von \"Keule\" hat keine Zeile in "
+        "daten/weaponskills.txt.\n"
+        "daten/weapons.txt, Zeile 7: Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde "
+        "durch 0 "
+        "geteilt.\n"
+        "einzelne/_Ratte.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1.\n"
+        "einzelne/_Ratte.txt, Zeile 9: Feld 4: \"Q\" sind keine Distanzklassen (H, N, S, P, X oder "
+        "-).\n"
+        "gruppen/Wachtrupp.txt, Zeile 1: Datenzeile vor dem ersten Abschnitt (die erste Zeile mit "
+        "\"#\" ist "
+        "die Überschrift, die zweite öffnet den Abschnitt \"single\").\n"
+        "5 Probleme gefunden.\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(CliData, EveryShippedGroupOfFifteenPlaysARound) {
+    const auto groups = get_Kcombatants(THARNOK_SOURCE_DIR);
+    ASSERT_FALSE(groups.empty());
+    for (const auto& g : groups) {
+        CliRun r = run_in(THARNOK_SOURCE_DIR, "--seed 7", ":gruppe " + g + " 15\nkr\nkr\n");
+        EXPECT_EQ(r.status, 0) << g;
+        EXPECT_EQ(r.out.rfind("Hinzugefügt: 1 ", 0), 0u) << g << "\n" << r.out;
+        EXPECT_EQ(r.out.find("abgebrochen"), std::string::npos) << g << "\n" << r.out;
+        EXPECT_NE(r.out.find("Neue Kamprunde (3)"), std::string::npos) << g;
+    }
+}
+
+TEST(CliData, AMissingRuleTableStopsTheStart) {
+    TempDir d;
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(d.path() / "daten/armor.txt");
+    CliRun r = run_in(d.str(), "", "kr\n");
+    EXPECT_EQ(r.out,
+              "tharnok-cli: Die Datei daten/armor.txt fehlt oder kann nicht gelesen werden.\n"
+              "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
+    EXPECT_EQ(r.status, 1);
+}
