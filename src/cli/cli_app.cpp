@@ -38,11 +38,11 @@ void report_added(CliApp& app, const std::map<std::int64_t, combatant>& before) 
 
 bool cmd_neu(CliApp& app, const std::string& name) {
     Output& out = app.services().out;
+    app.session().push_snapshot(); // first, as the add button does: every use is one undo step
     if (name.empty() || !data_file_exists(app, E_path + name + ".txt")) {
         out.line("Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
-    app.session().push_snapshot();
     const auto before = app.session().list().combatants;
     app.session().list().add_combatant(name);
     report_added(app, before);
@@ -52,6 +52,7 @@ bool cmd_neu(CliApp& app, const std::string& name) {
 
 bool cmd_gruppe(CliApp& app, const std::string& rest) {
     Output& out = app.services().out;
+    app.session().push_snapshot(); // first, as the add button does: every use is one undo step
     const auto blank = rest.rfind(' ');
     const std::string name = blank == std::string::npos ? rest : rest.substr(0, blank);
     const std::string count = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
@@ -64,7 +65,6 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
-    app.session().push_snapshot();
     const auto before = app.session().list().combatants;
     try {
         app.session().list().add_group(name, *number);
