@@ -79,6 +79,32 @@ class DeskTest : public ::testing::Test {
         app().start();
         settle();
     }
+    // Generating fighters draws many dice: those tests run on seeded dice and check
+    // what follows from the draws, not the draws themselves.
+    void boot_with_seeded_dice() {
+        halt();
+        auto dialogs = std::make_unique<AnsweringDialogs>();
+        dialogs_ = dialogs.get();
+        app().use_dialogs(std::move(dialogs));
+        rng_ = nullptr;
+        app().use_random(std::make_unique<EngineRandom>(20240601ULL));
+        app().start();
+        settle();
+    }
+    // Chooses an entry of a list as a click would.
+    static void choose(wxComboBox* box, const std::string& entry) {
+        const int index = box->FindString(u8(entry), true);
+        ASSERT_NE(index, wxNOT_FOUND) << entry;
+        box->SetSelection(index);
+        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(index);
+        event.SetString(u8(entry));
+        box->GetEventHandler()->ProcessEvent(event);
+        settle();
+    }
+    // The page as the overview window shows it, as plain text.
+    std::string shown_page() { return from_wx(app().showframe()->html->ToText()); }
     void halt() {
         app().shutdown();
         settle();
@@ -295,6 +321,52 @@ TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
     EXPECT_EQ(shown_line(), "kr");
 }
 
+TEST_F(DeskTest, AShippedGroupFightsARoundAndBackRestoresIt) {
+    boot_with_seeded_dice();
+    EXPECT_EQ(main().combo_box_2->GetCount(), main().Kcombatants.size());
+    choose(main().combo_box_2, "Wolfsrudel");
+    choose(main().combo_box_3, "4");
+    press(main().button_2);
+    combatlist& list = app().list1();
+    EXPECT_EQ(list.combatants.size(), 4u);
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_TRUE(app().history().empty()); // the button is no command line
+    const std::string shown = shown_page();
+    for (auto& [slot, c] : list.combatants)
+        EXPECT_NE(shown.find(c.name), std::string::npos) << c.name << " in\n" << shown;
+    // The page is the overview of the list (which orders the rows by action position).
+    EXPECT_EQ(page(), list.get_status());
+    const std::string before_round = page();
+
+    new_messages();
+    enter("kr");
+    EXPECT_NE(new_messages().find("Neue Kamprunde (2)"), std::string::npos);
+    EXPECT_NE(shown_page().find("Kampfrunde: 2"), std::string::npos) << shown_page();
+    enter("back");
+    EXPECT_EQ(app().list1().round_counter, 1);
+    EXPECT_EQ(page(), before_round);
+    enter("back"); // and the group is gone again
+    EXPECT_TRUE(app().list1().combatants.empty());
+}
+
+TEST_F(DeskTest, AddingOneFighterRendersThePageBeforeAnyCommandLine) {
+    boot_with_seeded_dice();
+    EXPECT_NE(std::find(main().Ecombatants.begin(), main().Ecombatants.end(), "Söldner"),
+              main().Ecombatants.end());
+    EXPECT_EQ(main().combo_box_2_copy->GetCount(), main().Ecombatants.size());
+    choose(main().combo_box_2_copy, "Söldner");
+    press(main().button_1);
+    ASSERT_EQ(app().list1().combatants.size(), 1u);
+    const std::string name = app().list1().combatants.begin()->second.name;
+    EXPECT_NE(shown_page().find(name), std::string::npos) << shown_page();
+    EXPECT_TRUE(app().history().empty());
+    // Once a fighter was added the page follows every line, also after "clear".
+    enter("clear");
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_EQ(page(), app().list1().get_status());
+    EXPECT_EQ(shown_page().find(name), std::string::npos);
+}
+
 TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
     press(main().button_1);
     EXPECT_EQ(new_messages(), "Bitte zuerst einen Einzelkämpfer auswählen.\n");
@@ -322,10 +394,9 @@ TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
     enter("add Hagen 12");
     new_messages();
 
-    main().combo_box_2_copy->SetSelection(0);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, main().combo_box_2_copy->GetId());
-    chosen.SetString("Kaputt");
-    main().combo_box_2_copy->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(main().Ecombatants, std::vector<std::string>{"Kaputt"});
+    EXPECT_TRUE(main().Kcombatants.empty());
+    choose(main().combo_box_2_copy, "Kaputt");
     EXPECT_EQ(main().Eselection, "Kaputt");
     press(main().button_1);
     const std::string said = new_messages();
