@@ -1,6 +1,7 @@
 #include "cli/cli_app.hpp"
 
 #include "auxiliary/sections.hpp"
+#include "persistence/savefile.hpp"
 
 #include <filesystem>
 #include <ostream>
@@ -89,6 +90,27 @@ bool cmd_liste(CliApp& app, const std::string&) {
     return true;
 }
 
+bool save_command(CliApp& app, const std::string& path) {
+    try {
+        save_combatlist(path, app.session().list());
+    } catch (const std::exception& e) {
+        app.services().out.line(std::string("Speichern fehlgeschlagen: ") + e.what());
+    }
+    return true;
+}
+
+// A failed load keeps the encounter; a loaded one replaces it without an undo step.
+bool load_command(CliApp& app, const std::string& path) {
+    try {
+        app.session().replace(load_combatlist(path, app.services()));
+    } catch (const std::exception& e) {
+        app.services().out.line(std::string("Laden fehlgeschlagen: ") + e.what());
+        return true;
+    }
+    if (app.session().render) app.session().render(app.session().list());
+    return true;
+}
+
 } // namespace
 
 const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
@@ -109,6 +131,8 @@ const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
         {":neu", "NAME: fügt einen Kämpfer aus einzelne/NAME.txt hinzu", cmd_neu},
         {":gruppe", "NAME ANZAHL: fügt eine Gruppe aus gruppen/NAME.txt hinzu", cmd_gruppe},
         {":liste", "zeigt die Einzelkämpfer, Tiere und Kampfgruppen", cmd_liste},
+        {":speichern", "speichert den Kampf in die Datei PFAD (Rest der Zeile)", save_command},
+        {":laden", "lädt den Kampf aus der Datei PFAD (Rest der Zeile)", load_command},
     };
     return table;
 }

@@ -1,13 +1,209 @@
+// The save file: envelope, atomic writing and the reader's steps in their order.
 #include "persistence/savefile.hpp"
+
+#include "persistence/document.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tharnok {
 
-void save_combatlist(const std::string&, const combatlist&) {
-    throw Error("Speichern ist noch nicht verfügbar.");
+namespace {
+
+// Larger than any encounter; keeps a wrong path (a disk image, a device) from
+// being read into memory.
+constexpr std::size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
+
+std::string os_error(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
 }
 
-combatlist load_combatlist(const std::string&, Services&) {
-    throw PersistenceError("Laden ist noch nicht verfügbar.");
+void write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Error(std::strerror(errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Writes `text` next to `path` and renames it over it, so an existing file is
+// either replaced whole or left as it was.
+void write_atomically(const std::string& path, const std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code probe, ec;
+    // Through a link the file it points to is replaced, not the link.
+    fs::path target = fs::is_symlink(path, probe) ? fs::canonical(path, ec) : fs::path(path);
+    if (ec) throw Error(os_error("Kann nicht schreiben:", path, ec.value()));
+    fs::path dir = target.parent_path();
+    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) throw Error(os_error("Kann nicht schreiben:", path, errno));
+    const std::string tmp(name.data());
+    try {
+        struct stat st {};
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = static_cast<mode_t>(0666 & ~mask);
+        }
+        if (::fchmod(fd, mode) != 0) throw Error(std::strerror(errno));
+        write_all(fd, text);
+        if (::fsync(fd) != 0) throw Error(std::strerror(errno));
+        int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) throw Error(std::strerror(errno));
+        if (::rename(tmp.c_str(), target.c_str()) != 0) throw Error(std::strerror(errno));
+    } catch (const Error& e) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        throw Error("Kann nicht schreiben: " + path + ": " + e.what());
+    }
+    // Make the rename itself durable; the new file is complete either way.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::string read_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) throw Error(os_error("Kann nicht lesen:", path, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw Error(os_error("Kann nicht lesen:", path, err));
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            throw Error(os_error("Kann nicht lesen:", path, err));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > MAX_FILE_SIZE) {
+            ::close(fd);
+            throw PersistenceError("Die Datei ist zu groß für einen Tharnok-Spielstand.");
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+bool valid_utf8(const std::string& s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode.
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+constexpr const char* JSON_BLANKS = " \t\n\r";
+
+} // namespace
+
+std::string encode_save(const combatlist& list) {
+    json doc = json::object();
+    doc["format"] = FORMAT_NAME;
+    doc["format_version"] = FORMAT_VERSION;
+    doc["combatlist"] = to_dict(list);
+    try {
+        return doc.dump(2);
+    } catch (const json::exception&) {
+        // Names typed at the command line may hold bytes that are no UTF-8 text.
+        throw SaveFormatError(
+            "Ein Text des Kampfes ist kein gültiges UTF-8 und kann nicht gespeichert werden.");
+    }
+}
+
+void save_combatlist(const std::string& path, const combatlist& list) {
+    // The whole document is built first: a failure here leaves the file untouched.
+    const std::string text = encode_save(list);
+    write_atomically(path, text);
+}
+
+combatlist decode_save(const std::string& text, Services& services) {
+    if (!valid_utf8(text))
+        throw PersistenceError("Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand.");
+    const auto first = text.find_first_not_of(JSON_BLANKS);
+    if (first == std::string::npos) throw PersistenceError("Die Datei ist leer.");
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception&) {
+        if (text[first] == '{') throw PersistenceError("Die Datei enthält kein gültiges JSON.");
+        throw PersistenceError(
+            "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
+            "Bitte einen JSON-Spielstand verwenden.");
+    }
+    if (!doc.is_object()) throw PersistenceError("Der Spielstand muss ein JSON-Objekt enthalten.");
+    auto format = doc.find("format");
+    if (format == doc.end() || *format != FORMAT_NAME)
+        throw PersistenceError("Unbekanntes Tharnok-Spielstandformat.");
+    auto version = doc.find("format_version");
+    if (version == doc.end() || !version->is_number() || version->get<double>() != 1.0)
+        throw PersistenceError(
+            "Nicht unterstützte Spielstandversion: " +
+            (version == doc.end() ? std::string("(fehlt)") : render_value(*version)));
+    auto cl = doc.find("combatlist");
+    if (cl == doc.end()) throw PersistenceError("Im Spielstand fehlt der Kampfstatus.");
+    try {
+        return combatlist_from_dict(*cl, services);
+    } catch (const SaveFormatError& e) {
+        throw PersistenceError(std::string("Ungültiger Tharnok-Spielstand: ") + e.what());
+    }
+}
+
+combatlist load_combatlist(const std::string& path, Services& services) {
+    return decode_save(read_file(path), services);
 }
 
 } // namespace tharnok

@@ -10,16 +10,22 @@ namespace tharnok {
 
 // A refused save file; the message is German and shown to the user as it stands.
 class PersistenceError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 inline const std::string FORMAT_NAME = "tharnok-save";
 inline constexpr int FORMAT_VERSION = 1;
 
-// Writes the encounter to `path`; throws Error (or std::exception) with a text on failure.
+// Writes the encounter to `path`; throws Error with a text on failure. The file is
+// replaced whole or not at all: a failed save leaves an existing file as it was.
 void save_combatlist(const std::string& path, const combatlist& list);
-// Reads an encounter; throws PersistenceError (German message) when refused.
+// Reads an encounter; throws PersistenceError (German message) when refused and
+// Error when the file cannot be read. Changes nothing itself.
 combatlist load_combatlist(const std::string& path, Services& services);
+
+// The text of the save file, and the reader's steps on such a text.
+std::string encode_save(const combatlist& list);
+combatlist decode_save(const std::string& text, Services& services);
 
 } // namespace tharnok

@@ -1,0 +1,769 @@
+// The encounter as a JSON document and back, with every check the rules need.
+#include "persistence/document.hpp"
+
+#include "auxiliary/rules.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tharnok {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& detail) {
+    throw SaveFormatError(detail);
+}
+
+std::string squote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Compact JSON text of a value; never throws on odd text.
+std::string compact(const json& v) {
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// ---- writing ----
+
+json num_to_json(Num n) {
+    if (n.is_int()) return json(n.int_value());
+    // JSON has no infinity; writing null would lose the value without a word.
+    if (!std::isfinite(n.value())) fail("Cannot save a number that is not finite.");
+    return json(n.value());
+}
+
+json scalar_to_json(const Scalar& s) {
+    return s.is_text() ? json(s.text()) : num_to_json(s.num());
+}
+
+json nums_to_json(const std::vector<Num>& v) {
+    json a = json::array();
+    for (Num n : v)
+        a.push_back(num_to_json(n));
+    return a;
+}
+
+json pair_to_json(const NumPair& p) {
+    return nums_to_json({p[0], p[1]});
+}
+
+json nummap_to_json(const NumMap& m) {
+    json o = json::object();
+    for (const auto& [k, v] : m)
+        o[k] = num_to_json(v);
+    return o;
+}
+
+json text_or_list_to_json(const TextOrList& t) {
+    if (const auto* s = std::get_if<std::string>(&t)) return json(*s);
+    return json(std::get<std::vector<std::string>>(t));
+}
+
+json weapon_to_json(const Weapon& w) {
+    json o = json::object();
+    o["name"] = w.name;
+    o["type"] = w.type;
+    o["TP"] = pair_to_json(w.TP);
+    if (w.WM) o["WM"] = pair_to_json(*w.WM);
+    if (w.TPKK) o["TP/KK"] = pair_to_json(*w.TPKK);
+    o["INI"] = num_to_json(w.INI);
+    if (w.DK) o["DK"] = text_or_list_to_json(*w.DK);
+    if (w.BF) o["BF"] = num_to_json(*w.BF);
+    if (w.hands) o["hands"] = *w.hands;
+    if (w.PW) o["PW"] = pair_to_json(*w.PW);
+    o["*"] = num_to_json(w.star);
+    o["flag"] = w.flag;
+    if (w.Reichweiten) o["Reichweiten"] = nums_to_json(*w.Reichweiten);
+    if (w.TPplus) o["TP+"] = nums_to_json(*w.TPplus);
+    if (w.Laden) o["Laden"] = num_to_json(*w.Laden);
+    if (w.minKK) o["minKK"] = num_to_json(*w.minKK);
+    if (w.AT) o["AT"] = num_to_json(*w.AT);
+    if (w.skill) o["skill"] = *w.skill;
+    return o;
+}
+
+json armor_to_json(const Armor& a) {
+    json o = json::object();
+    o["name"] = text_or_list_to_json(a.name);
+    for (const char* z : {"ko", "br", "ru", "ba", "ra", "la", "rb", "lb", "RS", "BE"})
+        o[z] = num_to_json(a.zone(z));
+    return o;
+}
+
+// ---- reading: one helper per kind of value; `what` names the place for messages ----
+
+const json* find_key(const json& obj, const std::string& key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+const json& need_key(const json& obj, const std::string& key, const std::string& what) {
+    const json* v = find_key(obj, key);
+    if (!v) fail(what + " is missing key " + squote(key) + ".");
+    return *v;
+}
+
+const json& need_object(const json& v, const std::string& what) {
+    if (!v.is_object()) fail(what + " must be an object.");
+    return v;
+}
+
+Num read_num(const json& v, const std::string& what) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            fail(what + " is too large.");
+        return Num::integer(static_cast<std::int64_t>(u));
+    }
+    if (v.is_number_integer()) return Num::integer(v.get<std::int64_t>());
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d)) fail(what + " must be a finite number.");
+        return Num(d);
+    }
+    fail(what + " must be a number.");
+}
+
+// A number the rules count with in a loop; bounded so no round can hang.
+Num read_count(const json& v, const std::string& what, std::int64_t low) {
+    Num n = read_num(v, what);
+    if (n.value() < static_cast<double>(low) || n.value() > static_cast<double>(MAX_COUNT))
+        fail(what + " must lie between " + std::to_string(low) + " and " +
+             std::to_string(MAX_COUNT) + ".");
+    return n;
+}
+
+bool read_bool(const json& v, const std::string& what) {
+    if (!v.is_boolean()) fail(what + " must be a boolean.");
+    return v.get<bool>();
+}
+
+std::string read_text(const json& v, const std::string& what) {
+    if (!v.is_string()) fail(what + " must be a string.");
+    return v.get<std::string>();
+}
+
+Scalar read_scalar(const json& v, const std::string& what) {
+    if (v.is_string()) return Scalar(v.get<std::string>());
+    if (v.is_number()) return Scalar(read_num(v, what));
+    fail(what + " must be a string or a number.");
+}
+
+std::vector<std::string> read_texts(const json& v, const std::string& what) {
+    if (!v.is_array()) fail(what + " must be a list of strings.");
+    std::vector<std::string> out;
+    for (const auto& e : v) {
+        if (!e.is_string()) fail(what + " must be a list of strings.");
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+TextOrList read_text_or_list(const json& v, const std::string& what) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_array()) {
+        std::vector<std::string> out;
+        for (const auto& e : v) {
+            if (!e.is_string()) fail(what + " must be a string or a list of strings.");
+            out.push_back(e.get<std::string>());
+        }
+        return out;
+    }
+    fail(what + " must be a string or a list of strings.");
+}
+
+std::vector<Num> read_nums(const json& v, const std::string& what, std::size_t size) {
+    const std::string shape = "a list of " + std::to_string(size) + " numbers";
+    if (!v.is_array() || v.size() != size) fail(what + " must be " + shape + ".");
+    std::vector<Num> out;
+    for (const auto& e : v) {
+        if (!e.is_number()) fail(what + " must be " + shape + ".");
+        out.push_back(read_num(e, what));
+    }
+    return out;
+}
+
+NumPair read_pair(const json& v, const std::string& what) {
+    auto n = read_nums(v, what, 2);
+    return {n[0], n[1]};
+}
+
+// A mapping with fixed keys, all required; keys the record does not know are left out.
+// The action counts are spent one by one (the end of a round spends all that are
+// left), so they are bounded; free actions are never run through and are not.
+NumMap read_fixed_map(const json& v, const std::string& field,
+                      const std::vector<std::string>& keys) {
+    const std::string what = "Combatant field " + squote(field);
+    need_object(v, what);
+    NumMap out;
+    for (const auto& k : keys) {
+        const json& e = need_key(v, k, what);
+        const std::string ewhat = what + " entry " + squote(k);
+        bool count = field == "actions" && k != "freeactions";
+        out[k] = count ? read_count(e, ewhat, -MAX_COUNT) : read_num(e, ewhat);
+    }
+    return out;
+}
+
+NumMap read_open_map(const json& v, const std::string& field) {
+    const std::string what = "Combatant field " + squote(field);
+    need_object(v, what);
+    NumMap out;
+    for (const auto& [k, e] : v.items())
+        out[k] = read_num(e, what + " entry " + squote(k));
+    return out;
+}
+
+// The spec'd conversion to a whole number: a JSON number (a real truncated toward
+// zero) or a text holding a whole decimal number with optional sign and blanks.
+std::optional<std::int64_t> whole_number(const json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        double d = std::trunc(v.get<double>());
+        // -2^63 <= d < 2^63 converts without overflow.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        const char* blanks = " \t\n\r\f\v";
+        auto first = s.find_first_not_of(blanks);
+        if (first == std::string::npos) return std::nullopt;
+        auto last = s.find_last_not_of(blanks);
+        return parse_int(std::string_view(s).substr(first, last - first + 1));
+    }
+    return std::nullopt;
+}
+
+std::int64_t read_whole(const json& v, const std::string& what) {
+    auto n = whole_number(v);
+    if (!n) fail(what + " must be a whole number (found " + compact(v) + ").");
+    return *n;
+}
+
+const std::vector<std::string>& required_onstore_keys(const std::string& kind) {
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> equip = {"weapon", "switchweapon"};
+    static const std::vector<std::string> ranged = {"fighter", "distance", "size",
+                                                    "call",    "hitzone",  "mod"};
+    if (kind == "equip_weapon") return equip;
+    if (kind == "resolve_ranged") return ranged;
+    return none;
+}
+
+const std::vector<std::string> NSC_SLOTS = {"rightholster", "leftholster", "right", "left", "side"};
+const std::vector<std::string> WOUND_KEYS = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
+const std::vector<std::string> MOD_KEYS = {"nextmod", "ATmod",  "PAmod",    "ATrmod", "PArmod",
+                                           "ATlmod",  "PAlmod", "PAinimod", "lepmod", "aumod"};
+const std::vector<std::string> ACTION_KEYS = {
+    "actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"};
+const std::vector<std::string> ATTRIBUTE_KEYS = {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"};
+
+Weapon read_weapon(const json& v, const std::string& slot) {
+    const std::string what = "Weapon " + squote(slot);
+    need_object(v, what);
+    auto field = [&](const char* k) { return what + " field " + squote(k); };
+    Weapon w;
+    w.name = read_text(need_key(v, "name", what), field("name"));
+    w.type = read_text(need_key(v, "type", what), field("type"));
+    w.TP = read_pair(need_key(v, "TP", what), field("TP"));
+    // The first value is the number of dice a damage roll throws.
+    read_count(v.at("TP").at(0), field("TP") + " dice count", 0);
+    w.INI = read_num(need_key(v, "INI", what), field("INI"));
+    w.star = read_num(need_key(v, "*", what), field("*"));
+    w.flag = read_text(need_key(v, "flag", what), field("flag"));
+    if (w.flag != "close" && w.flag != "ranged")
+        fail(field("flag") + " must be 'close' or 'ranged'.");
+    // Keys of the other variant may stand beside the own ones; they are kept.
+    const std::vector<const char*> close_keys = {"WM", "DK", "BF", "hands", "PW"};
+    const std::vector<const char*> ranged_keys = {"Reichweiten", "TP+", "Laden", "minKK"};
+    for (const char* k : w.is_ranged() ? ranged_keys : close_keys)
+        if (!find_key(v, k))
+            fail(what + " is missing key " + squote(k) + " that a " +
+                 (w.is_ranged() ? "ranged" : "close") + " weapon needs.");
+    if (const json* e = find_key(v, "WM")) w.WM = read_pair(*e, field("WM"));
+    if (const json* e = find_key(v, "TP/KK")) w.TPKK = read_pair(*e, field("TP/KK"));
+    if (const json* e = find_key(v, "DK")) w.DK = read_text_or_list(*e, field("DK"));
+    if (const json* e = find_key(v, "BF")) w.BF = read_num(*e, field("BF"));
+    if (const json* e = find_key(v, "hands")) w.hands = read_text(*e, field("hands"));
+    if (const json* e = find_key(v, "PW")) w.PW = read_pair(*e, field("PW"));
+    if (const json* e = find_key(v, "Reichweiten"))
+        w.Reichweiten = read_nums(*e, field("Reichweiten"), 5);
+    if (const json* e = find_key(v, "TP+")) w.TPplus = read_nums(*e, field("TP+"), 5);
+    if (const json* e = find_key(v, "Laden")) w.Laden = read_num(*e, field("Laden"));
+    if (const json* e = find_key(v, "minKK")) w.minKK = read_num(*e, field("minKK"));
+    if (const json* e = find_key(v, "AT")) w.AT = read_num(*e, field("AT"));
+    if (const json* e = find_key(v, "skill")) w.skill = read_text(*e, field("skill"));
+    return w;
+}
+
+Armor read_armor(const json& v) {
+    const std::string what = "Combatant field 'armor'";
+    need_object(v, what);
+    Armor a;
+    a.name = read_text_or_list(need_key(v, "name", what), what + " entry 'name'");
+    for (const char* z : {"ko", "br", "ru", "ba", "ra", "la", "rb", "lb", "RS", "BE"})
+        a.zone_ref(z) = read_num(need_key(v, z, what), what + " entry " + squote(z));
+    return a;
+}
+
+CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
+    const std::string what = "Field 'combatstatus'";
+    auto text_entry = [&](const char* k) -> const json& {
+        auto it = d.find(WepKey(std::string(k)));
+        if (it == d.end()) fail(what + " is missing key " + squote(k) + ".");
+        return it->second;
+    };
+    auto entry_name = [&](const std::string& k) { return what + " entry " + squote(k); };
+    CombatStatus cs;
+    cs.overall = read_text(text_entry("overall"), entry_name("overall"));
+    if (!combatant::is_status(cs.overall))
+        fail(entry_name("overall") + " names no known combat status: " + squote(cs.overall) + ".");
+    cs.body = read_text(text_entry("body"), entry_name("body"));
+    cs.ra = read_bool(text_entry("ra"), entry_name("ra"));
+    cs.la = read_bool(text_entry("la"), entry_name("la"));
+    cs.posture = read_text(text_entry("posture"), entry_name("posture"));
+    if (cs.posture != "stehend" && cs.posture != "kniend" && cs.posture != "liegend")
+        fail(entry_name("posture") + " must be 'stehend', 'kniend' or 'liegend'.");
+    for (const auto& [k, v] : d)
+        if (const auto* i = std::get_if<std::int64_t>(&k))
+            cs.attacks[*i] = read_bool(v, entry_name(std::to_string(*i)));
+    if (beast)
+        for (std::int64_t i = 1; i <= 6; ++i)
+            if (!cs.attacks.count(i))
+                fail(what + " of a beast is missing key " + squote(std::to_string(i)) + ".");
+    return cs;
+}
+
+std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) {
+    std::map<WepKey, Weapon> out;
+    for (const auto& [k, v] : d)
+        out[k] = read_weapon(v, wepkey_str(k));
+    if (beast) {
+        std::int64_t expect = 1;
+        for (const auto& [k, w] : out) {
+            const auto* i = std::get_if<std::int64_t>(&k);
+            if (!i || *i != expect)
+                fail("Field 'wep' of a beast must hold natural weapons numbered 1 to n without "
+                     "gaps.");
+            if (w.is_ranged())
+                fail("Weapon " + squote(wepkey_str(k)) + " of a beast must be a close weapon.");
+            if (!w.AT)
+                fail("Weapon " + squote(wepkey_str(k)) +
+                     " is missing key 'AT' that a natural weapon needs.");
+            ++expect;
+        }
+        if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
+    } else if (nsc) {
+        for (const auto& s : NSC_SLOTS)
+            if (!out.count(WepKey(s)))
+                fail("Field 'wep' is missing the slot " + squote(s) +
+                     " of a non-player character.");
+        for (const auto& [k, w] : out)
+            if (!std::holds_alternative<std::string>(k) ||
+                !contains(NSC_SLOTS, std::get<std::string>(k)))
+                fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
+                     " that a non-player character does not have.");
+    }
+    return out;
+}
+
+enum class Kind { pc, nsc, beast };
+
+// Fields a kind gets at creation and the rules read for it.
+bool needed(const std::string& field, Kind kind) {
+    static const std::vector<std::string> both = {"archetype", "desc",    "armor",  "sfs",
+                                                  "lep",       "lepmax",  "au",     "aumax",
+                                                  "gs",        "pabasis", "wthresh"};
+    static const std::vector<std::string> nsc_only = {"charmods", "skills", "atbasis", "fkbasis",
+                                                      "atbias"};
+    if (kind == Kind::pc) return false;
+    if (contains(both, field)) return true;
+    if (kind == Kind::nsc) return contains(nsc_only, field);
+    return field == "numactions";
+}
+
+void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
+    const std::string what = "Combatant field " + squote(f);
+    if (f == "NSC")
+        c.NSC = read_bool(v, what);
+    else if (f == "beast")
+        c.beast = read_bool(v, what);
+    else if (f == "extra")
+        c.extra = read_scalar(v, what);
+    else if (f == "wounds")
+        c.wounds = read_fixed_map(v, f, WOUND_KEYS);
+    else if (f == "mods")
+        c.mods = read_fixed_map(v, f, MOD_KEYS);
+    else if (f == "actions")
+        c.actions = read_fixed_map(v, f, ACTION_KEYS);
+    else if (f == "attributes")
+        c.attributes = read_fixed_map(v, f, ATTRIBUTE_KEYS);
+    else if (f == "name")
+        c.name = read_text(v, what);
+    else if (f == "inibasis") {
+        c.inibasis = kind == Kind::pc ? read_scalar(v, what) : Scalar(read_num(v, what));
+    } else if (f == "archetype")
+        c.archetype = read_text(v, what);
+    else if (f == "desc")
+        c.desc = read_text(v, what);
+    else if (f == "armor")
+        c.armor = read_armor(v);
+    else if (f == "charmods")
+        c.charmods = read_open_map(v, f);
+    else if (f == "sfs")
+        c.sfs = read_texts(v, what);
+    else if (f == "skills")
+        c.skills = read_open_map(v, f);
+    else if (f == "lep")
+        c.lep = read_num(v, what);
+    else if (f == "lepmax")
+        c.lepmax = read_num(v, what);
+    else if (f == "au")
+        c.au = read_num(v, what);
+    else if (f == "aumax")
+        c.aumax = read_num(v, what);
+    else if (f == "gs")
+        c.gs = read_num(v, what);
+    else if (f == "atbasis")
+        c.atbasis = read_num(v, what);
+    else if (f == "pabasis")
+        c.pabasis = read_num(v, what);
+    else if (f == "fkbasis")
+        c.fkbasis = read_num(v, what);
+    else if (f == "wthresh")
+        c.wthresh = read_nums(v, what, 3);
+    else if (f == "atbias")
+        c.atbias = read_num(v, what);
+    else if (f == "numactions")
+        c.numactions = read_count(v, what, 0);
+    else if (f == "show")
+        c.show = read_bool(v, what);
+}
+
+// Checks the deferred action against the fighter that holds it and the list.
+void check_onstore_owner(const Onstore& s, const combatant& owner) {
+    const std::string what = "Deferred combat action " + squote(s.action);
+    if (owner.is_pc()) fail(what + " cannot be pending for a player character.");
+    if (s.action == "equip_weapon" && owner.beast) fail(what + " cannot be pending for a beast.");
+}
+
+} // namespace
+
+std::string render_value(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());
+    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
+    if (v.is_number_float()) return format_real(v.get<double>());
+    return compact(v);
+}
+
+// ---- keyed-entry lists ----
+
+json _serialize_keyed_dict(const KeyedDict& mapping) {
+    std::vector<std::pair<WepKey, const json*>> entries;
+    for (const auto& [k, v] : mapping)
+        entries.emplace_back(k, &v);
+    // "int" entries first, then "str"; within each by the key's text form, as text.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        bool ai = std::holds_alternative<std::int64_t>(a.first);
+        bool bi = std::holds_alternative<std::int64_t>(b.first);
+        if (ai != bi) return ai;
+        return wepkey_str(a.first) < wepkey_str(b.first);
+    });
+    json out = json::array();
+    for (const auto& [k, v] : entries) {
+        json e = json::object();
+        if (const auto* i = std::get_if<std::int64_t>(&k)) {
+            e["key"] = *i;
+            e["key_type"] = "int";
+        } else {
+            e["key"] = std::get<std::string>(k);
+            e["key_type"] = "str";
+        }
+        e["value"] = *v;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+KeyedDict _deserialize_keyed_dict(const json& value, const std::string& field) {
+    const std::string f = squote(field);
+    if (!value.is_array()) fail("Field " + f + " must be a list.");
+    KeyedDict out;
+    for (const auto& e : value) {
+        if (!e.is_object()) fail("Field " + f + " contains an invalid mapping entry.");
+        if (!e.contains("key") || !e.contains("key_type") || !e.contains("value"))
+            fail("Field " + f + " contains an incomplete mapping entry.");
+        const json& type = e.at("key_type");
+        WepKey key;
+        if (type == "int")
+            key = read_whole(e.at("key"), "A key of field " + f);
+        else if (type == "str")
+            key = read_text(e.at("key"), "A key of field " + f);
+        else
+            fail("Field " + f + " contains an unsupported key type.");
+        out[key] = e.at("value");
+    }
+    return out;
+}
+
+// ---- deferred actions and status ----
+
+json _validate_onstore_action(const json& value) {
+    if (!value.is_object()) fail("Deferred combat action must be an object.");
+    const json* action = find_key(value, "action");
+    if (!action || !action->is_string() || !contains(ONSTORE_ACTIONS, action->get<std::string>()))
+        fail("Unsupported deferred combat action " +
+             squote(action ? render_value(*action) : "(missing)") + ".");
+    const std::string kind = action->get<std::string>();
+    for (const auto& k : required_onstore_keys(kind))
+        if (!value.contains(k))
+            fail("Deferred combat action " + squote(kind) + " is missing " + squote(k) + ".");
+    return value;
+}
+
+json _serialize_onstore_action(const Onstore& store) {
+    json o = json::object();
+    for (const auto& [k, v] : store.args)
+        o[k] = scalar_to_json(v);
+    o["action"] = store.action;
+    return _validate_onstore_action(o);
+}
+
+Onstore _deserialize_onstore_action(const json& value) {
+    _validate_onstore_action(value);
+    Onstore s;
+    s.action = value["action"].get<std::string>();
+    const std::string what = "Deferred combat action " + squote(s.action);
+    auto field = [&](const std::string& k) { return what + " field " + squote(k); };
+    // The arguments are plain texts and numbers; anything else is no action the
+    // program could have stored, so the document is refused rather than guessed at.
+    for (const auto& [k, v] : value.items())
+        if (k != "action") s.args[k] = read_scalar(v, field(k));
+    auto arg = [&](const std::string& k) -> const Scalar& { return s.args.at(k); };
+    auto number_at_least_0 = [&](const std::string& k) {
+        if (!arg(k).is_num() || arg(k).num() < Num(0))
+            fail(field(k) + " must be a number of at least 0.");
+    };
+    if (s.action == "equip_weapon") {
+        const Scalar& hand = arg("weapon");
+        if (!hand.is("right") && !hand.is("left"))
+            fail(field("weapon") + " must be 'right' or 'left'.");
+        const Scalar& from = arg("switchweapon");
+        if (!from.is("rightholster") && !from.is("leftholster") && !from.is("side"))
+            fail(field("switchweapon") + " must be 'rightholster', 'leftholster' or 'side'.");
+    } else if (s.action == "resolve_ranged") {
+        const Scalar& f = arg("fighter");
+        if (!f.is_num() || !f.num().is_int() || f.num() < Num(1))
+            fail(field("fighter") + " must be a slot number.");
+        number_at_least_0("distance");
+        number_at_least_0("call");
+        if (!arg("mod").is_num()) fail(field("mod") + " must be a number.");
+        const Scalar& size = arg("size");
+        if (!size.is_text() || !table_find(sizemods(), size.text()))
+            fail(field("size") + " must be a target size such as 'm'.");
+        const Scalar& zone = arg("hitzone");
+        bool none = zone.is("0") || (zone.is_num() && zone.num() == Num(0));
+        if (!none && !(zone.is_text() && table_find(zonemods(), zone.text())))
+            fail(field("hitzone") + " must be 0 or a hit zone such as 'ko'.");
+    }
+    return s;
+}
+
+json _serialize_status(const Status& st) {
+    json o = json::object();
+    o["initiative"] = num_to_json(st.initiative);
+    if (st.bladewall) o["bladewall"] = *st.bladewall;
+    if (st.bladestorm) o["bladestorm"] = *st.bladestorm;
+    o["sally"] = num_to_json(st.sally);
+    o["stun"] = num_to_json(st.stun);
+    o["actionini"] = num_to_json(st.actionini);
+    o["ongoing"] = num_to_json(st.ongoing);
+    o["what"] = st.what;
+    o["onstore"] = st.onstore ? _serialize_onstore_action(*st.onstore) : json(nullptr);
+    return o;
+}
+
+Status _deserialize_status(const json& value) {
+    if (!value.is_object()) fail("Combatant status must be an object.");
+    Status st;
+    const json* onstore = find_key(value, "onstore");
+    if (onstore && !onstore->is_null()) st.onstore = _deserialize_onstore_action(*onstore);
+    const std::string what = "Combatant status";
+    auto field = [&](const char* k) { return what + " field " + squote(k); };
+    st.initiative = read_num(need_key(value, "initiative", what), field("initiative"));
+    st.actionini = read_num(need_key(value, "actionini", what), field("actionini"));
+    st.sally = read_num(need_key(value, "sally", what), field("sally"));
+    st.stun = read_num(need_key(value, "stun", what), field("stun"));
+    st.ongoing = read_num(need_key(value, "ongoing", what), field("ongoing"));
+    st.what = read_text(need_key(value, "what", what), field("what"));
+    if (const json* e = find_key(value, "bladewall"))
+        st.bladewall = read_bool(*e, field("bladewall"));
+    if (const json* e = find_key(value, "bladestorm"))
+        st.bladestorm = read_bool(*e, field("bladestorm"));
+    return st;
+}
+
+// ---- fighter ----
+
+json to_dict(const combatant& c) {
+    json o = json::object();
+    o["NSC"] = c.NSC;
+    o["beast"] = c.beast;
+    o["extra"] = scalar_to_json(c.extra);
+    o["wounds"] = nummap_to_json(c.wounds);
+    o["mods"] = nummap_to_json(c.mods);
+    o["actions"] = nummap_to_json(c.actions);
+    o["attributes"] = nummap_to_json(c.attributes);
+    o["name"] = c.name;
+    o["status"] = _serialize_status(c.status);
+    o["inibasis"] = scalar_to_json(c.inibasis);
+    if (c.archetype) o["archetype"] = *c.archetype;
+    if (c.desc) o["desc"] = *c.desc;
+    if (c.armor) o["armor"] = armor_to_json(*c.armor);
+    if (c.charmods) o["charmods"] = nummap_to_json(*c.charmods);
+    if (c.sfs) o["sfs"] = *c.sfs;
+    if (c.skills) o["skills"] = nummap_to_json(*c.skills);
+    const std::vector<std::pair<const char*, const std::optional<Num>*>> nums = {
+        {"lep", &c.lep},         {"lepmax", &c.lepmax},
+        {"au", &c.au},           {"aumax", &c.aumax},
+        {"gs", &c.gs},           {"atbasis", &c.atbasis},
+        {"pabasis", &c.pabasis}, {"fkbasis", &c.fkbasis},
+        {"atbias", &c.atbias},   {"numactions", &c.numactions}};
+    for (const auto& [k, v] : nums)
+        if (*v) o[k] = num_to_json(**v);
+    if (c.wthresh) o["wthresh"] = nums_to_json(*c.wthresh);
+    o["show"] = c.show;
+
+    KeyedDict cs;
+    cs[WepKey(std::string("overall"))] = c.combatstatus.overall;
+    cs[WepKey(std::string("body"))] = c.combatstatus.body;
+    cs[WepKey(std::string("ra"))] = c.combatstatus.ra;
+    cs[WepKey(std::string("la"))] = c.combatstatus.la;
+    cs[WepKey(std::string("posture"))] = c.combatstatus.posture;
+    for (const auto& [k, v] : c.combatstatus.attacks)
+        cs[WepKey(k)] = v;
+    o["combatstatus"] = _serialize_keyed_dict(cs);
+
+    KeyedDict wep;
+    for (const auto& [k, w] : c.wep)
+        wep[k] = weapon_to_json(w);
+    o["wep"] = _serialize_keyed_dict(wep);
+    return o;
+}
+
+combatant combatant_from_dict(const json& value) {
+    if (!value.is_object()) fail("Combatant data must be an object.");
+    for (const char* k : {"NSC", "beast", "extra", "name", "inibasis", "show", "status",
+                          "combatstatus", "wounds", "mods", "actions", "attributes", "wep"})
+        if (!value.contains(k)) fail("Combatant field " + squote(k) + " is missing.");
+    combatant c;
+    c.NSC = read_bool(value["NSC"], "Combatant field 'NSC'");
+    c.beast = read_bool(value["beast"], "Combatant field 'beast'");
+    if (c.beast && !c.NSC) fail("Combatant field 'NSC' must be true for a beast.");
+    const Kind kind = !c.NSC ? Kind::pc : c.beast ? Kind::beast : Kind::nsc;
+    const char* kind_name = kind == Kind::beast ? "a beast" : "a non-player character";
+    for (const auto& f : SERIALIZABLE_FIELDS) {
+        if (f == "status") continue; // decoded below
+        if (const json* v = find_key(value, f))
+            take_field(c, f, *v, kind);
+        else if (needed(f, kind))
+            fail("Combatant field " + squote(f) + " is missing; " + kind_name + " needs it.");
+    }
+    c.status = _deserialize_status(value["status"]);
+    if (kind != Kind::pc)
+        for (const char* k : {"bladewall", "bladestorm"})
+            if (!(k == std::string("bladewall") ? c.status.bladewall : c.status.bladestorm))
+                fail(std::string("Combatant status is missing key ") + squote(k) + "; " +
+                     kind_name + " needs it.");
+    if (c.status.onstore) check_onstore_owner(*c.status.onstore, c);
+    c.combatstatus =
+        read_combatstatus(_deserialize_keyed_dict(value["combatstatus"], "combatstatus"), c.beast);
+    c.wep = read_weapons(_deserialize_keyed_dict(value["wep"], "wep"), c.NSC, c.beast);
+    return c;
+}
+
+// ---- combat list ----
+
+json to_dict(const combatlist& list) {
+    json o = json::object();
+    o["light"] = list.light;
+    o["debug"] = list.debug;
+    o["round_counter"] = list.round_counter;
+    o["ground"] = list.ground;
+    o["set"] = list.set;
+    json entries = json::array();
+    for (const auto& [slot, c] : list.combatants)
+        entries.push_back({{"slot", slot}, {"combatant", to_dict(c)}});
+    o["combatants"] = std::move(entries);
+    return o;
+}
+
+namespace {
+bool truthy(const json& v) {
+    if (v.is_null()) return false;
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0.0;
+    if (v.is_string() || v.is_array() || v.is_object()) return !v.empty();
+    return true;
+}
+} // namespace
+
+combatlist combatlist_from_dict(const json& value, Services& services) {
+    if (!value.is_object()) fail("Combat list data must be an object.");
+    for (const char* k : {"light", "round_counter", "ground", "set", "combatants"})
+        if (!value.contains(k)) fail("Combat list field " + squote(k) + " is missing.");
+    if (!value["light"].is_string()) fail("Combat list field 'light' must be a string.");
+    const std::string light = value["light"].get<std::string>();
+    // The penalty tables of every roll look the light up; an unknown one would break them.
+    if (!table_find(lightmods(), light))
+        fail("Combat list field 'light' names no known light condition: " + squote(light) + ".");
+    if (!value["combatants"].is_array()) fail("Combat list field 'combatants' must be a list.");
+    if (!value["ground"].is_array()) fail("Combat list field 'ground' must be a list.");
+
+    combatlist list(services);
+    list.light = light;
+    list.debug = value.contains("debug") && truthy(value["debug"]);
+    list.round_counter = read_whole(value["round_counter"], "Combat list field 'round_counter'");
+    if (list.round_counter < 1 || list.round_counter > MAX_ROUND)
+        fail("Combat list field 'round_counter' must lie between 1 and " +
+             std::to_string(MAX_ROUND) + ".");
+    list.ground = read_texts(value["ground"], "Combat list field 'ground'");
+    list.set = truthy(value["set"]);
+    for (const auto& e : value["combatants"]) {
+        if (!e.is_object()) fail("Combat list contains an invalid combatant entry.");
+        if (!e.contains("slot") || !e.contains("combatant"))
+            fail("Combat list contains an incomplete combatant entry.");
+        std::int64_t slot = read_whole(e["slot"], "A combatant entry's 'slot'");
+        if (slot < 1 || slot > MAX_SLOT)
+            fail("A combatant entry's 'slot' must lie between 1 and " + std::to_string(MAX_SLOT) +
+                 " (found " + std::to_string(slot) + ").");
+        list.combatants.insert_or_assign(slot, combatant_from_dict(e["combatant"]));
+    }
+    // A deferred shot is made by the fighter in its stored slot, which must be able to shoot.
+    for (const auto& [slot, c] : list.combatants) {
+        if (!c.status.onstore || c.status.onstore->action != "resolve_ranged") continue;
+        std::int64_t shooter = c.status.onstore->args.at("fighter").num().int_value();
+        auto it = list.combatants.find(shooter);
+        if (it == list.combatants.end() || !it->second.NSC || it->second.beast)
+            fail("Deferred combat action 'resolve_ranged' of slot " + std::to_string(slot) +
+                 " names slot " + std::to_string(shooter) +
+                 ", which holds no non-player character.");
+    }
+    list.reseat();
+    return list;
+}
+
+} // namespace tharnok

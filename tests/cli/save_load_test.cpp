@@ -1,0 +1,57 @@
+#include "cli/cli_app.hpp"
+
+#include "persistence/builders.hpp"
+#include "support/fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using namespace tharnok::testing;
+
+TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
+    Env env;
+    CliApp app(env.services);
+    TempDir dir;
+    const std::string path = dir.file("mein kampf.thk"); // the path is the rest of the line
+    app.handle("add Hagen 12");
+    app.handle(":speichern " + path);
+    app.handle("add Kunar 8");
+    env.out.lines.clear();
+    const std::size_t depth = app.session().undo_depth();
+
+    app.handle(":laden " + path);
+    EXPECT_TRUE(env.out.lines.empty());
+    EXPECT_EQ(app.session().undo_depth(), depth);
+    ASSERT_EQ(app.session().list().combatants.size(), 1u);
+    EXPECT_EQ(&app.session().list().combatants.at(1).list(), &app.session().list());
+
+    // Undo after a load returns to the state before the last command before it.
+    app.handle("back");
+    EXPECT_EQ(app.session().list().combatants.size(), 1u);
+    EXPECT_EQ(app.session().list().combatants.at(1).name, "Hagen");
+}
+
+TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
+    Env env;
+    CliApp app(env.services);
+    TempDir dir;
+    app.handle("add Hagen 12");
+    const std::string empty = dir.file("leer.thk");
+    write_bytes(empty, "");
+    env.out.lines.clear();
+
+    app.handle(":laden " + empty);
+    app.handle(":laden " + dir.file("fehlt.thk"));
+    app.handle(":speichern " + dir.file("fehlt/kampf.thk"));
+    ASSERT_EQ(env.out.lines.size(), 3u);
+    EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
+    EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + dir.file("fehlt.thk") +
+                                    ": No such file or directory");
+    EXPECT_EQ(env.out.lines[2].rfind("Speichern fehlgeschlagen: Kann nicht schreiben: " +
+                                         dir.file("fehlt/kampf.thk"),
+                                     0),
+              0u)
+        << env.out.lines[2];
+    ASSERT_EQ(app.session().list().combatants.size(), 1u);
+    EXPECT_EQ(app.session().list().combatants.at(1).name, "Hagen");
+}

@@ -1,0 +1,194 @@
+#pragma once
+// Fighters filled by hand the way generation leaves them, and a scratch folder.
+
+#include "combatlist/combatlist.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace tharnok::testing {
+
+inline Weapon melee(const std::string& name, const std::string& type) {
+    Weapon w;
+    w.name = name;
+    w.type = type;
+    w.TP = {Num(1), Num(4)};
+    w.WM = NumPair{Num(0.0), Num(-1.0)};
+    w.TPKK = NumPair{Num(11.0), Num(4.0)};
+    w.INI = Num(0.0);
+    w.DK = std::string("N");
+    w.BF = Num(1.0);
+    w.hands = "e";
+    w.PW = NumPair{Num(-20.0), Num(-20.0)};
+    w.star = Num(0);
+    w.flag = "close";
+    return w;
+}
+
+inline Weapon no_weapon() {
+    Weapon w = melee("-", "-");
+    w.TP = {Num(0), Num(0)};
+    w.DK = std::string("H");
+    return w;
+}
+
+inline Weapon bow() {
+    Weapon w;
+    w.name = "Kurzbogen";
+    w.type = "Bogen";
+    w.TP = {Num(1), Num(4.0)};
+    w.INI = Num(0.0);
+    w.star = Num(0.0);
+    w.flag = "ranged";
+    w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(25.0), Num(40.0), Num(60.0)};
+    w.TPplus = std::vector<Num>{Num(1.0), Num(1.0), Num(0.0), Num(0.0), Num(-1.0)};
+    w.Laden = Num(2.0);
+    w.minKK = Num(12.0);
+    w.skill = "Bogen";
+    return w;
+}
+
+inline void fill_common(combatant& c) {
+    for (const auto& z : HITZONE_CODES)
+        c.wounds[z] = Num(0);
+    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
+                          "PAinimod", "lepmod", "aumod"})
+        c.mods[m] = Num(0);
+    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
+                          "exactions", "freeactions"})
+        c.actions[a] = Num(0);
+    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+        c.attributes[a] = Num(0);
+    c.status.bladewall = false;
+    c.status.bladestorm = false;
+}
+
+// Stores a hand-built fighter under `slot` and gives its first budget, as creation does.
+inline combatant& place(combatlist& list, std::int64_t slot, combatant c) {
+    auto& stored = list.combatants.insert_or_assign(slot, std::move(c)).first->second;
+    stored.set_list(&list);
+    stored.refresh_actions();
+    stored.refresh_ini();
+    list.set = true;
+    return stored;
+}
+
+inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string& name) {
+    combatant c;
+    fill_common(c);
+    c.NSC = true;
+    c.name = name;
+    c.archetype = "soeldner";
+    c.desc = "Ein Söldner mit Schwert und Bogen";
+    for (const auto& [k, v] : {std::pair{"MU", 13.0},
+                               {"CH", 10.0},
+                               {"IN", 12.0},
+                               {"KL", 11.0},
+                               {"KK", 14.0},
+                               {"KO", 13.0},
+                               {"GE", 12.0},
+                               {"FF", 11.0}})
+        c.attributes[k] = Num(v);
+    c.wep[WepKey(std::string("right"))] = melee("Schwert", "Schwerter");
+    c.wep[WepKey(std::string("right"))].skill = "Schwerter";
+    c.wep[WepKey(std::string("left"))] = no_weapon();
+    c.wep[WepKey(std::string("rightholster"))] = no_weapon();
+    c.wep[WepKey(std::string("leftholster"))] = melee("Dolch", "Dolche");
+    c.wep[WepKey(std::string("side"))] = bow();
+    Armor a;
+    a.name = std::vector<std::string>{"Lederharnisch", "Lederhelm"};
+    a.ko = Num(1.0);
+    a.br = Num(3.0);
+    a.RS = Num(2.5);
+    a.BE = Num(2.0);
+    c.armor = a;
+    c.charmods = NumMap{{"Mut", Num(1.0)}};
+    c.sfs = std::vector<std::string>{"Linkhand", "Kampfgespür"};
+    c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Bogen", Num(9.0)}, {"Sinnenschärfe", Num(6.0)}};
+    c.lep = Num(30.0);
+    c.lepmax = Num(30.0);
+    c.au = Num(32.5);
+    c.aumax = Num(32.5);
+    c.gs = Num(7);
+    c.atbasis = Num(8.0);
+    c.pabasis = Num(7.0);
+    c.fkbasis = Num(7.0);
+    c.wthresh = std::vector<Num>{Num(7.0), Num(13.0), Num(20.0)};
+    c.atbias = Num(-1.0);
+    c.inibasis = Num(11.0);
+    c.status.initiative = Num(14.0);
+    return place(list, slot, std::move(c));
+}
+
+inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::string& name,
+                            int weapons) {
+    combatant c;
+    fill_common(c);
+    c.NSC = true;
+    c.beast = true;
+    c.name = name;
+    c.archetype = "_wolf";
+    c.desc = "Ein hungriger Wolf";
+    c.attributes["KO"] = Num(11.0);
+    for (std::int64_t i = 1; i <= 6; ++i)
+        c.combatstatus.attacks[i] = true;
+    for (int i = 1; i <= weapons; ++i) {
+        Weapon w = melee("Biss " + std::to_string(i), "nat. Waffe");
+        w.TPKK.reset();
+        w.WM = NumPair{Num(0), Num(0)};
+        w.BF = Num(-20);
+        w.PW = NumPair{Num(-20), Num(-20)};
+        w.INI = Num(0);
+        w.AT = Num(10 + i);
+        c.wep[WepKey(std::int64_t{i})] = w;
+    }
+    Armor a;
+    a.name = std::string("Fell");
+    a.RS = Num(1.0);
+    c.armor = a;
+    c.sfs = std::vector<std::string>{};
+    c.lep = Num(22.0);
+    c.lepmax = Num(22.0);
+    c.au = Num(40.0);
+    c.aumax = Num(40.0);
+    c.gs = Num(12.5);
+    c.pabasis = Num(5.0);
+    c.wthresh = std::vector<Num>{Num(6.0), Num(11.0), Num(17.0)};
+    c.numactions = Num(2);
+    c.inibasis = Num(12.0);
+    c.status.initiative = Num(13.0);
+    return place(list, slot, std::move(c));
+}
+
+// A folder of its own per test, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path =
+            std::filesystem::temp_directory_path() / ("tharnok-save-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+inline std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void write_bytes(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+} // namespace tharnok::testing
