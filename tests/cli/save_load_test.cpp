@@ -12,7 +12,7 @@ TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
     Env env;
     CliApp app(env.services);
     TempDir dir;
-    const std::string path = dir.file("mein kampf.thk"); // the path is the rest of the line
+    const std::string path = in_dir(dir, "mein kampf.thk"); // the path is the rest of the line
     app.handle("add Hagen 12");
     app.handle(":speichern " + path);
     app.handle("add Kunar 8");
@@ -36,19 +36,19 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
     CliApp app(env.services);
     TempDir dir;
     app.handle("add Hagen 12");
-    const std::string empty = dir.file("leer.thk");
+    const std::string empty = in_dir(dir, "leer.thk");
     write_bytes(empty, "");
     env.out.lines.clear();
 
     app.handle(":laden " + empty);
-    app.handle(":laden " + dir.file("fehlt.thk"));
-    app.handle(":speichern " + dir.file("fehlt/kampf.thk"));
+    app.handle(":laden " + in_dir(dir, "fehlt.thk"));
+    app.handle(":speichern " + in_dir(dir, "fehlt/kampf.thk"));
     ASSERT_EQ(env.out.lines.size(), 3u);
     EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
-    EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + dir.file("fehlt.thk") +
-                                    ": No such file or directory");
+    EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " +
+                                    in_dir(dir, "fehlt.thk") + ": No such file or directory");
     EXPECT_EQ(env.out.lines[2].rfind("Speichern fehlgeschlagen: Kann nicht schreiben: " +
-                                         dir.file("fehlt/kampf.thk"),
+                                         in_dir(dir, "fehlt/kampf.thk"),
                                      0),
               0u)
         << env.out.lines[2];

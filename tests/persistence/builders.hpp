@@ -1,13 +1,13 @@
 #pragma once
-// Fighters filled by hand the way generation leaves them, and a scratch folder.
+// Fighters filled by hand the way generation leaves them, and file helpers.
 
 #include "combatlist/combatlist.hpp"
+#include "support/tempdir.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace tharnok::testing {
 
@@ -92,11 +92,11 @@ inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string
                                {"GE", 12.0},
                                {"FF", 11.0}})
         c.attributes[k] = Num(v);
-    c.wep[WepKey(std::string("right"))] = melee("Schwert", "Schwerter");
+    c.wep[WepKey(std::string("right"))] = melee("Schwert", "Schwert");
     c.wep[WepKey(std::string("right"))].skill = "Schwerter";
     c.wep[WepKey(std::string("left"))] = no_weapon();
     c.wep[WepKey(std::string("rightholster"))] = no_weapon();
-    c.wep[WepKey(std::string("leftholster"))] = melee("Dolch", "Dolche");
+    c.wep[WepKey(std::string("leftholster"))] = melee("Dolch", "Dolch");
     c.wep[WepKey(std::string("side"))] = bow();
     Armor a;
     a.name = std::vector<std::string>{"Lederharnisch", "Lederhelm"};
@@ -163,21 +163,9 @@ inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::stri
     return place(list, slot, std::move(c));
 }
 
-// A folder of its own per test, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path =
-            std::filesystem::temp_directory_path() / ("tharnok-save-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+inline std::string in_dir(const TempDir& dir, const std::string& name) {
+    return (dir.path() / name).string();
+}
 
 inline std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

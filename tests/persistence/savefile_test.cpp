@@ -180,7 +180,7 @@ TEST(SaveFile, WorkedExampleIsWrittenByteForByteAndReadsBack) {
     env.run("add Hagen 12");
     env.run("licht dämmerung");
     TempDir dir;
-    const std::string path = dir.file("hagen.thk");
+    const std::string path = in_dir(dir, "hagen.thk");
     save_combatlist(path, env.list);
     EXPECT_EQ(read_bytes(path), HAGEN);
 
@@ -561,7 +561,7 @@ TEST(SaveFile, WriterRefusesWhatTheFormatCannotHold) {
     Env env;
     combatant& pc = env.add_pc("Hagen", "12");
     TempDir dir;
-    const std::string path = dir.file("kampf.thk");
+    const std::string path = in_dir(dir, "kampf.thk");
     write_bytes(path, "alt");
     pc.do_ongoing("Zaubern", Num(3), Onstore{"equip_weapon", {{"weapon", "left"}}});
     try {
@@ -577,14 +577,14 @@ TEST(SaveFile, WriterRefusesWhatTheFormatCannotHold) {
     pc.status.initiative = Num(std::numeric_limits<double>::infinity());
     EXPECT_THROW(save_combatlist(path, env.list), SaveFormatError);
     EXPECT_EQ(read_bytes(path), "alt");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
     Env env;
     env.run("add Hagen 12");
     TempDir dir;
-    const std::string path = dir.file("kampf.thk");
+    const std::string path = in_dir(dir, "kampf.thk");
     save_combatlist(path, env.list);
     const std::string old = read_bytes(path);
     env.run("add Kunar 8");
@@ -608,7 +608,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
 
     EXPECT_EQ(error, "Kann nicht schreiben: " + path + ": " + std::strerror(EFBIG));
     EXPECT_EQ(read_bytes(path), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
         << "temporary file left";
     // Without the limit the same save replaces the file.
     save_combatlist(path, env.list);
@@ -618,14 +618,14 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
 TEST(SaveFile, FilesThatCannotBeOpenedFailWithTheSystemsError) {
     Env env;
     TempDir dir;
-    EXPECT_THROW(load_combatlist(dir.file("fehlt.thk"), env.services), Error);
+    EXPECT_THROW(load_combatlist(in_dir(dir, "fehlt.thk"), env.services), Error);
     try {
-        load_combatlist(dir.path.string(), env.services);
+        load_combatlist(dir.str(), env.services);
         ADD_FAILURE() << "loaded a folder";
     } catch (const PersistenceError&) {
         ADD_FAILURE() << "a folder is no refused save file";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find(dir.path.string()), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(dir.str()), std::string::npos);
     }
-    EXPECT_THROW(save_combatlist(dir.file("fehlt/kampf.thk"), env.list), Error);
+    EXPECT_THROW(save_combatlist(in_dir(dir, "fehlt/kampf.thk"), env.list), Error);
 }

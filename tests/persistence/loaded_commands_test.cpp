@@ -1,0 +1,180 @@
+// Encounters drawn from the real data set and odd but valid documents: after a
+// load, every command of the interpreter runs on them without a fault.
+#include "persistence/savefile.hpp"
+
+#include "combatlist/session.hpp"
+#include "persistence/builders.hpp"
+#include "persistence/document.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using namespace tharnok::testing;
+
+namespace {
+
+const std::string ROOT = std::string(THARNOK_SOURCE_DIR) + "/";
+
+std::vector<std::string> archetypes() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(ROOT + "einzelne"))
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct RealEnv {
+    EngineRandom rng{20240611};
+    CollectOutput out;
+    RuleData data = RuleData::load(ROOT);
+    Services services{rng, out, data};
+};
+
+// Every archetype and beast of the data set, a few rounds in.
+combatlist generated(RealEnv& env) {
+    combatlist l(env.services);
+    for (const auto& name : archetypes())
+        l.add_combatant(name);
+    l.add_combatant("", "Hagen", "12", Scalar("sk2"));
+    for (const char* line : {"kr", "1 aktion", "2 lang Zaubern 3", "kr"})
+        l.process(line);
+    return l;
+}
+
+// Lines for one fighter: every command word, maneuvers, ranged forms, tests and
+// the commands on a target.
+std::vector<std::string> lines_for(std::int64_t slot) {
+    const std::string s = std::to_string(slot);
+    std::vector<std::string> lines;
+    for (const char* tail : {"",           " N",
+                             " ra N",      " la S",
+                             " 1 N",       " 2 H",
+                             " 20",        " 20 k ko 2 s",
+                             " 35 m 4 -2", " lang Warten 2",
+                             " ziehen",    " ziehen right side",
+                             " debug",     " aktion",
+                             " reaktion",  " aufstehen",
+                             " ru",        " o",
+                             " kw",        " ks",
+                             " ras",       " i",
+                             " desc",      " char",
+                             " rü",        " w",
+                             " sfs",       " uat",
+                             " upa",       " dk+",
+                             " dk-",       " w4",
+                             " N f2,w4",   " Sinnenschärfe",
+                             " Schwerter", " Hauptwaffe"})
+        lines.push_back(s + tail);
+    for (const std::string& target :
+         {"a" + s, "a" + s + " 12", "tp" + s + " 12", "tp" + s + " 12 ko", "sp" + s + " 5 br",
+          "ini" + s + " -3", "ausfall" + s, "entwaffnen" + s})
+        lines.push_back(target);
+    return lines;
+}
+
+// Runs the lines through the session (as a front end does) and gives the lines
+// that report a fault inside a command.
+std::vector<std::string> faults(Session& session, CollectOutput& out,
+                                const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const auto& line : lines) {
+        out.lines.clear();
+        session.do_it(line);
+        for (const auto& l : out.lines)
+            // Deferred kinds whose procedure this build lacks report themselves.
+            if (l.rfind("Der Befehl wurde abgebrochen", 0) == 0 &&
+                l.find("Unknown onstore action") == std::string::npos)
+                found.push_back(line + " -> " + l);
+    }
+    return found;
+}
+
+void run_everything(RealEnv& env, const std::string& text) {
+    Session session(env.services);
+    session.replace(decode_save(text, env.services));
+    std::vector<std::string> lines = {"help", "w6", "w20", "debug an", "kr"};
+    std::vector<std::int64_t> slots;
+    for (const auto& [slot, c] : session.list().combatants)
+        slots.push_back(slot);
+    for (auto slot : slots)
+        for (auto& l : lines_for(slot))
+            lines.push_back(l);
+    for (const char* l : {"kr", "b", "bereit", "kr", "licht nebel", "add Neu 9", "kr"})
+        lines.push_back(l);
+    for (auto slot : slots)
+        lines.push_back("rem" + std::to_string(slot));
+    lines.push_back("kr");
+    EXPECT_EQ(faults(session, env.out, lines), std::vector<std::string>{});
+    // What the commands left behind saves and loads again.
+    const std::string after = encode_save(session.list());
+    EXPECT_EQ(encode_save(decode_save(after, env.services)), after);
+}
+
+} // namespace
+
+TEST(LoadedEncounter, GeneratedFightersOfEveryFileRoundTripByteForByte) {
+    RealEnv env;
+    combatlist l = generated(env);
+    ASSERT_EQ(l.combatants.size(), archetypes().size() + 1);
+    const std::string text = encode_save(l);
+    EXPECT_EQ(encode_save(decode_save(text, env.services)), text);
+}
+
+TEST(LoadedEncounter, EveryCommandRunsOnAGeneratedEncounterAfterLoading) {
+    RealEnv env;
+    run_everything(env, encode_save(generated(env)));
+}
+
+TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
+    RealEnv env;
+    combatlist l(env.services);
+    l.add_combatant("", "Hagen", "-4", Scalar("pw2"));
+    combatant& nsc = add_nsc(l, 3, "Söldner");
+    nsc.combatstatus.ra = false;
+    nsc.combatstatus.overall = "t. kampfunfähig";
+    nsc.status.stun = Num(2);
+    nsc.do_ongoing("Waffe ziehen", Num(2),
+                   Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}});
+    combatant& archer = add_nsc(l, 8, "Schütze");
+    archer.wep[WepKey(std::string("right"))] = bow();
+    archer.do_ongoing("Fernkampf", Num(2),
+                      Onstore{"resolve_ranged",
+                              {{"fighter", Num(8)},
+                               {"distance", Num(30)},
+                               {"size", "g"},
+                               {"call", Num(2)},
+                               {"hitzone", "ko"},
+                               {"mod", Num(-1)}}});
+    combatant& wolf = add_beast(l, 5, "Wolf", 3);
+    wolf.combatstatus.posture = "liegend";
+    wolf.combatstatus.overall = "am Boden";
+    wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
+    combatant& dying = add_nsc(l, 12, "Verwundeter");
+    dying.lep = Num(-3.0);
+    dying.combatstatus.overall = "sterbend";
+    for (auto& [zone, n] : dying.wounds)
+        n = Num(2);
+    add_beast(l, 13, "Ratte", 1).show = false;
+    l.ground = {"Schwert"};
+    l.light = "+2";
+
+    json doc = json::parse(encode_save(l));
+    json& cl = doc["combatlist"];
+    doc["format_version"] = 1.0;
+    cl["round_counter"] = "  7 ";
+    cl["notiz"] = {{"frei", true}};
+    json& pc = cl["combatants"][0]["combatant"];
+    pc["actions"]["freeactions"] = 5000;
+    pc["mods"]["nextmod"] = -7.5;
+    pc["status"]["ongoing"] = 0;
+    pc["status"]["what"] = "Nachdenken";
+    pc["lep"] = 12.0; // a field a player character does not have
+    json& soldier = cl["combatants"][1]["combatant"];
+    soldier["actions"]["actions"] = 1.0;
+    soldier["attributes"]["KK"] = 18;
+    soldier["wthresh"] = {5, 9.5, 14};
+    soldier["combatstatus"].push_back({{"key", "extra"}, {"key_type", "str"}, {"value", 1}});
+    cl["combatants"][2]["slot"] = 5.9; // the wolf, truncated to 5
+    run_everything(env, doc.dump(2));
+}
