@@ -359,7 +359,8 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
                      "gaps.");
             if (w.is_ranged())
                 fail("Weapon " + squote(wepkey_str(k)) + " of a beast must be a close weapon.");
-            if (!w.AT)
+            // A lost natural weapon is a no-weapon record, which has no attack value.
+            if (!w.AT && !w.empty_hand())
                 fail("Weapon " + squote(wepkey_str(k)) +
                      " is missing key 'AT' that a natural weapon needs.");
             ++expect;

@@ -7,6 +7,7 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
+using namespace tharnok::testing::savefile;
 
 TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
     Env env;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace tharnok::testing {
+namespace tharnok::testing::savefile {
 
 inline Weapon melee(const std::string& name, const std::string& type) {
     Weapon w;
@@ -163,7 +163,7 @@ inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::stri
     return place(list, slot, std::move(c));
 }
 
-inline std::string in_dir(const TempDir& dir, const std::string& name) {
+inline std::string in_dir(const testing::TempDir& dir, const std::string& name) {
     return (dir.path() / name).string();
 }
 
@@ -179,4 +179,4 @@ inline void write_bytes(const std::string& path, const std::string& text) {
     out << text;
 }
 
-} // namespace tharnok::testing
+} // namespace tharnok::testing::savefile

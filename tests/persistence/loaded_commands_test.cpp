@@ -11,6 +11,7 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
+using namespace tharnok::testing::savefile;
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     for (auto& [zone, n] : dying.wounds)
         n = Num(2);
     add_beast(l, 13, "Ratte", 1).show = false;
+    add_beast(l, 14, "Bär", 2).wep[WepKey(std::int64_t{2})] = no_weapon(); // lost in a fumble
     l.ground = {"Schwert"};
     l.light = "+2";
 

@@ -10,6 +10,7 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
+using namespace tharnok::testing::savefile;
 
 namespace {
 
