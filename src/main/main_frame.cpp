@@ -93,7 +93,9 @@ void MainFrame::build_controls() {
     combo_box_3 = new wxComboBox(panel_1, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, numbers,
                                  wxCB_DROPDOWN);
     combo_box_3->SetSelection(0);
-    combo_box_3->SetMinSize(wxSize(50, 20));
+    // The toolkit's drop-down button alone is about 40 pixels wide: at 50 no digit
+    // would show, so the number list gets room for two.
+    combo_box_3->SetMinSize(wxSize(70, 20));
     button_2 = new wxButton(panel_1, wxID_ANY, u8("Hinzufügen"));
 
     static_line_1 =

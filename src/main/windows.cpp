@@ -62,10 +62,11 @@ ControlFrame::ControlFrame()
               wxDEFAULT_FRAME_STYLE) {
     SetToolTip(u8("'help' für Hilfe eingeben."));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY,
-                                u8("Das Bedienfeld folgt in einer späteren Fassung. "
-                                   "Bis dahin werden alle Befehle im Hauptfenster eingegeben.")),
-               0, wxALL, 10);
+    auto* note = new wxStaticText(this, wxID_ANY,
+                                  u8("Das Bedienfeld folgt in einer späteren Fassung. Bis dahin "
+                                     "werden alle Befehle im Hauptfenster eingegeben."));
+    note->Wrap(560);
+    sizer->Add(note, 0, wxALL, 10);
     SetSizer(sizer);
     set_icon_from(*this, "controller.ico");
 }
