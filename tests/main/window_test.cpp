@@ -4,6 +4,7 @@
 #include "main/wxtext.hpp"
 
 #include "auxiliary/errors.hpp"
+#include "persistence/savefile.hpp"
 
 #include <deque>
 #include <filesystem>
@@ -422,7 +423,12 @@ TEST_F(DeskTest, ABrokenSaveFileIsRefusedAndChangesNothing) {
     ASSERT_EQ(dialogs_->asked, std::vector<std::string>{"Datei Auswählen"});
     ASSERT_EQ(dialogs_->boxes.size(), 1u);
     EXPECT_EQ(dialogs_->boxes[0].first, "Laden fehlgeschlagen");
-    EXPECT_FALSE(dialogs_->boxes[0].second.empty());
+    try {
+        load_combatlist(broken.string(), app().services());
+        ADD_FAILURE() << "the reader took a broken file";
+    } catch (const PersistenceError& e) {
+        EXPECT_EQ(dialogs_->boxes[0].second, e.what()); // the reader's own message
+    }
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(depth(), 1u);
     EXPECT_EQ(app().history().size(), 1u);
@@ -432,6 +438,52 @@ TEST_F(DeskTest, ABrokenSaveFileIsRefusedAndChangesNothing) {
     key(12);
     EXPECT_EQ(dialogs_->boxes.size(), 1u);
     EXPECT_EQ(app().list1().combatants.size(), 1u);
+}
+
+TEST_F(DeskTest, LoadingAfterCommandsThenUndoReturnsToTheStateBeforeTheLastCommand) {
+    const std::string empty = (scratch_ / "leer.thk").string();
+    const std::string one = (scratch_ / "kampf.thk").string();
+    dialogs_->paths.push_back(empty);
+    key(19); // Ctrl+S: an encounter that never held a fighter
+    enter("add Hagen 12");
+    dialogs_->paths.push_back(one);
+    key(19);
+    EXPECT_TRUE(dialogs_->boxes.empty());
+    ASSERT_TRUE(fs::exists(one));
+    enter("add Ulf 8");
+    enter("kr");
+    const std::size_t stack = depth();
+    new_messages();
+
+    dialogs_->paths.push_back(one);
+    key(12); // Ctrl+L
+    EXPECT_TRUE(dialogs_->boxes.empty());
+    EXPECT_EQ(new_messages(), ""); // a load writes nothing
+    ASSERT_EQ(app().list1().combatants.size(), 1u);
+    EXPECT_EQ(app().list1().combatants.begin()->second.name, "Hagen");
+    EXPECT_EQ(app().list1().round_counter, 1);
+    EXPECT_EQ(page(), app().list1().get_status());
+    EXPECT_NE(shown_page().find("Hagen"), std::string::npos);
+    EXPECT_EQ(shown_page().find("Ulf"), std::string::npos);
+    EXPECT_EQ(depth(), stack); // no snapshot for a load
+    EXPECT_EQ(app().history().size(), 3u);
+
+    // The undo step discards the loaded encounter: back to before "kr".
+    enter("back");
+    EXPECT_EQ(app().list1().combatants.size(), 2u);
+    EXPECT_EQ(app().list1().round_counter, 1);
+    EXPECT_NE(shown_page().find("Ulf"), std::string::npos);
+
+    // A loaded encounter is shown at once, even one that never held a fighter.
+    wxCommandEvent load(wxEVT_MENU, MainFrame::ID_LOAD);
+    dialogs_->paths.push_back(empty);
+    main().ProcessWindowEvent(load);
+    settle();
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_FALSE(app().list1().set);
+    EXPECT_EQ(page(), app().list1().get_status());
+    EXPECT_NE(page(), " ");
+    EXPECT_EQ(shown_page().find("Hagen"), std::string::npos);
 }
 
 TEST_F(DeskTest, SavingToAPlaceThatCannotBeWrittenShowsTheFailure) {
