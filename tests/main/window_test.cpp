@@ -510,7 +510,8 @@ TEST_F(DeskTest, AClosedOverviewWindowIsNeverUsedAgain) {
 TEST_F(DeskTest, ShutdownRoutesOutputBackAndDestroysEveryWindow) {
     app().controlframe()->Close(); // the user may close the control panel first
     settle();
-    halt();
+    app().mainframe()->Close(); // asks nothing, saves nothing
+    settle();
     EXPECT_EQ(app().mainframe(), nullptr);
     EXPECT_EQ(app().showframe(), nullptr);
     EXPECT_EQ(app().statusframe(), nullptr);
