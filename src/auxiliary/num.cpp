@@ -132,8 +132,7 @@ std::optional<double> parse_decimal(std::string_view s) {
     std::string_view ip = body.substr(0, dot);
     std::string_view fp = dot == std::string_view::npos ? std::string_view{} : body.substr(dot + 1);
     if (ip.empty() && fp.empty()) return std::nullopt;
-    if ((!ip.empty() && !is_unsigned_int(ip)) || (!fp.empty() && !is_unsigned_int(fp)))
-        return std::nullopt;
+    if ((!ip.empty() && !is_unsigned_int(ip)) || (!fp.empty() && !is_unsigned_int(fp))) return std::nullopt;
     if (dot != std::string_view::npos && fp.find('.') != std::string_view::npos) return std::nullopt;
     std::string norm(s);
     if (!norm.empty() && norm[0] == '+') norm.erase(0, 1);

@@ -18,22 +18,22 @@ using NumPair = std::array<Num, 2>;
 struct Weapon {
     std::string name;
     std::string type;
-    NumPair TP{Num(0), Num(0)};           // dice count, addend
-    std::optional<NumPair> WM;            // attack, parade modifiers (melee, natural)
-    std::optional<NumPair> TPKK;          // "TP/KK": strength threshold, step (melee)
+    NumPair TP{Num(0), Num(0)};  // dice count, addend
+    std::optional<NumPair> WM;   // attack, parade modifiers (melee, natural)
+    std::optional<NumPair> TPKK; // "TP/KK": strength threshold, step (melee)
     Num INI{0};
-    std::optional<TextOrList> DK;         // distance classes (melee, natural)
-    std::optional<Num> BF;                // breakage factor (melee, natural)
-    std::optional<std::string> hands;     // "e" or "z" (melee, natural)
-    std::optional<NumPair> PW;            // parrying-weapon modifiers (melee, natural)
-    Num star{0};                          // "*": wound-threshold mark
-    std::string flag = "close";           // "close" or "ranged"
+    std::optional<TextOrList> DK;                // distance classes (melee, natural)
+    std::optional<Num> BF;                       // breakage factor (melee, natural)
+    std::optional<std::string> hands;            // "e" or "z" (melee, natural)
+    std::optional<NumPair> PW;                   // parrying-weapon modifiers (melee, natural)
+    Num star{0};                                 // "*": wound-threshold mark
+    std::string flag = "close";                  // "close" or "ranged"
     std::optional<std::vector<Num>> Reichweiten; // five range bounds (ranged)
     std::optional<std::vector<Num>> TPplus;      // "TP+": five damage steps (ranged)
-    std::optional<Num> Laden;             // loading time (ranged)
-    std::optional<Num> minKK;             // minimum strength (ranged)
-    std::optional<Num> AT;                // attack value (natural)
-    std::optional<std::string> skill;     // skill used with it, set by archetypes
+    std::optional<Num> Laden;                    // loading time (ranged)
+    std::optional<Num> minKK;                    // minimum strength (ranged)
+    std::optional<Num> AT;                       // attack value (natural)
+    std::optional<std::string> skill;            // skill used with it, set by archetypes
 
     bool is_ranged() const { return flag == "ranged"; }
     bool empty_hand() const { return name == "-"; }

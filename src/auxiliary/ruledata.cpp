@@ -23,8 +23,7 @@ std::vector<NumberedLine> read_lines(const std::string& path, const std::string&
     std::size_t pos = 0;
     while (pos < all.size()) {
         std::size_t end = all.find_first_of("\r\n", pos);
-        std::string text =
-            all.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::string text = all.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         ++lineno;
         if (!text.empty()) lines.push_back({lineno, std::move(text)});
         if (end == std::string::npos) break;
@@ -39,8 +38,7 @@ Row split_fields(const std::string& line) {
     std::size_t pos = 0;
     for (;;) {
         std::size_t tab = line.find('\t', pos);
-        std::string piece =
-            line.substr(pos, tab == std::string::npos ? std::string::npos : tab - pos);
+        std::string piece = line.substr(pos, tab == std::string::npos ? std::string::npos : tab - pos);
         if (piece.find(';') == std::string::npos) {
             row.emplace_back(std::move(piece));
         } else {
@@ -48,8 +46,7 @@ Row split_fields(const std::string& line) {
             std::size_t p = 0;
             for (;;) {
                 std::size_t semi = piece.find(';', p);
-                parts.push_back(
-                    piece.substr(p, semi == std::string::npos ? std::string::npos : semi - p));
+                parts.push_back(piece.substr(p, semi == std::string::npos ? std::string::npos : semi - p));
                 if (semi == std::string::npos) break;
                 p = semi + 1;
             }
@@ -91,8 +88,7 @@ std::string key_of(const Row& row) {
 RuleTable dictionary(const std::string& path, const std::string& shown) {
     RuleTable table;
     for (auto& r : read_rows(path, shown)) {
-        Row rest(std::make_move_iterator(r.fields.begin() + 1),
-                 std::make_move_iterator(r.fields.end()));
+        Row rest(std::make_move_iterator(r.fields.begin() + 1), std::make_move_iterator(r.fields.end()));
         table.insert_or_assign(key_of(r.fields), std::move(rest));
     }
     return table;
@@ -155,8 +151,7 @@ struct Cell {
 
 const Row& find_row(const RuleTable& table, const std::string& file, const std::string& key) {
     auto it = table.find(key);
-    if (it == table.end())
-        throw DataError(fmt("In %s gibt es keinen Eintrag \"%s\".", {file, key}));
+    if (it == table.end()) throw DataError(fmt("In %s gibt es keinen Eintrag \"%s\".", {file, key}));
     return it->second;
 }
 
@@ -168,9 +163,7 @@ const std::string weaponskillpath = datapath + weaponskillfile;
 
 } // namespace
 
-RuleTable get_dictionary(const std::string& fileName) {
-    return dictionary(fileName, fileName);
-}
+RuleTable get_dictionary(const std::string& fileName) { return dictionary(fileName, fileName); }
 
 std::string field_str(const Field& f) {
     if (const auto* s = std::get_if<std::string>(&f)) return *s;
@@ -233,8 +226,7 @@ RuleData RuleData::load(const std::string& root) {
     namespace fs = std::filesystem;
     auto read = [&](const std::string& file) {
         const std::string shown = datapath + file;
-        return dictionary((root.empty() ? fs::path(shown) : fs::path(root) / shown).string(),
-                          shown);
+        return dictionary((root.empty() ? fs::path(shown) : fs::path(root) / shown).string(), shown);
     };
     RuleData d;
     d.skilltable = read(skillfile);
@@ -247,9 +239,7 @@ RuleData RuleData::load(const std::string& root) {
     return d;
 }
 
-Row RuleData::atlookup(const std::string& skill) const {
-    return find_row(skilltable, skillpath, skill);
-}
+Row RuleData::atlookup(const std::string& skill) const { return find_row(skilltable, skillpath, skill); }
 
 Armor RuleData::armorlookup(const std::string& armor) const {
     return armor_from_row(armorpath, armor, find_row(armortable, armorpath, armor));

@@ -9,49 +9,51 @@ namespace tharnok {
 
 const std::string& hitzone_phrase(int w20) {
     static const std::array<std::string, 20> zones = {
-        "das linke Bein", "das rechte Bein", "das linke Bein", "das rechte Bein", "das linke Bein",
-        "das rechte Bein", "den linken Arm", "den rechten Arm", "den linken Arm", "den rechten Arm",
-        "den linken Arm", "den rechten Arm", "den Bauch", "den Bauch", "den Bauch",
-        "die Brust", "die Brust", "die Brust", "den Kopf", "den Kopf"};
+        "das linke Bein",  "das rechte Bein", "das linke Bein",  "das rechte Bein", "das linke Bein",
+        "das rechte Bein", "den linken Arm",  "den rechten Arm", "den linken Arm",  "den rechten Arm",
+        "den linken Arm",  "den rechten Arm", "den Bauch",       "den Bauch",       "den Bauch",
+        "die Brust",       "die Brust",       "die Brust",       "den Kopf",        "den Kopf"};
     if (w20 < 1 || w20 > 20) throw InternalError("hit zone roll out of range: " + std::to_string(w20));
     return zones[static_cast<std::size_t>(w20 - 1)];
 }
 
 const Table<int>& sizemods() {
-    static const Table<int> t = {{"winzig", 8}, {"w", 8},      {"sehr klein", 6}, {"sk", 6},
-                                 {"klein", 4},  {"k", 4},      {"mittel", 2},     {"m", 2},
-                                 {"gross", 0},  {"g", 0},      {"sehr gross", -2}, {"sg", -2}};
+    static const Table<int> t = {{"winzig", 8}, {"w", 8}, {"sehr klein", 6},  {"sk", 6},
+                                 {"klein", 4},  {"k", 4}, {"mittel", 2},      {"m", 2},
+                                 {"gross", 0},  {"g", 0}, {"sehr gross", -2}, {"sg", -2}};
     return t;
 }
 
 const Table<int>& distancemods() {
-    static const Table<int> t = {{"sehr nah", -2}, {"sn", -2}, {"nah", 0},   {"n", 0},
-                                 {"mittel", 4},    {"m", 4},   {"weit", 8},  {"w", 8},
+    static const Table<int> t = {{"sehr nah", -2},    {"sn", -2}, {"nah", 0},  {"n", 0},
+                                 {"mittel", 4},       {"m", 4},   {"weit", 8}, {"w", 8},
                                  {"extrem weit", 12}, {"ew", 12}};
     return t;
 }
 
 const Table<int>& zonemods() {
-    static const Table<int> t = {{"kopf", 10}, {"ko", 10}, {"k", 10},    {"brust", 6}, {"br", 6},
-                                 {"bauch", 6}, {"ba", 6},  {"arm", 10},  {"la", 10},   {"ra", 10},
-                                 {"a", 10},    {"bein", 8}, {"rb", 8},   {"lb", 8},    {"hand", 16},
+    static const Table<int> t = {{"kopf", 10}, {"ko", 10},   {"k", 10},   {"brust", 6}, {"br", 6},
+                                 {"bauch", 6}, {"ba", 6},    {"arm", 10}, {"la", 10},   {"ra", 10},
+                                 {"a", 10},    {"bein", 8},  {"rb", 8},   {"lb", 8},    {"hand", 16},
                                  {"fuss", 16}, {"auge", 20}, {"herz", 20}};
     return t;
 }
 
 const Table<int>& named_lightmods() {
-    static const Table<int> t = {{"normal", 0},        {"sonnenschein", 0}, {"fackel", 3},
-                                 {"lagerfeuer", 1},    {"dämmerung", 2},    {"mondlicht", 3},
-                                 {"dunst", 2},         {"nebel", 4},        {"dichter nebel", 6},
-                                 {"undurchdringlicher nebel", 8}, {"sternenlicht", 5},
-                                 {"dunkelheit", 8}};
+    static const Table<int> t = {{"normal", 0},        {"sonnenschein", 0},
+                                 {"fackel", 3},        {"lagerfeuer", 1},
+                                 {"dämmerung", 2},     {"mondlicht", 3},
+                                 {"dunst", 2},         {"nebel", 4},
+                                 {"dichter nebel", 6}, {"undurchdringlicher nebel", 8},
+                                 {"sternenlicht", 5},  {"dunkelheit", 8}};
     return t;
 }
 
 const Table<int>& lightmods() {
     static const Table<int> t = [] {
         Table<int> all = named_lightmods();
-        for (int k = -8; k <= 0; ++k) all.emplace_back(std::to_string(k), k);
+        for (int k = -8; k <= 0; ++k)
+            all.emplace_back(std::to_string(k), k);
         all.emplace_back("+1", 1);
         all.emplace_back("+2", 2);
         return all;
@@ -67,17 +69,17 @@ const Table<int>& posturepamods() { return postureatmods(); }
 
 const Table<std::string>& attackmaneuvers() {
     static const Table<std::string> t = {
-        {"w", "Wuchtschlag"},  {"f", "Finte"},    {"g", "Gezielter Stich"}, {"s", "Sturmangriff"},
-        {"h", "Hammerschlag"}, {"p", "Passierschlag"}, {"t", "Todesstoß"},  {"e", "Entwaffnen"},
-        {"n", "Niederwerfen"}, {"b", "Befreiungsschlag"}, {"d", "Doppelangriff"}, {"a", "Ausfall"}};
+        {"w", "Wuchtschlag"},      {"f", "Finte"},         {"g", "Gezielter Stich"},
+        {"s", "Sturmangriff"},     {"h", "Hammerschlag"},  {"p", "Passierschlag"},
+        {"t", "Todesstoß"},        {"e", "Entwaffnen"},    {"n", "Niederwerfen"},
+        {"b", "Befreiungsschlag"}, {"d", "Doppelangriff"}, {"a", "Ausfall"}};
     return t;
 }
 
 const Table<std::string>& defensemaneuvers() {
-    static const Table<std::string> t = {{"p", "Meisterparade"}, {"e", "Entwaffnen"},
-                                         {"a", "Ausweichen"},    {"m", "Gezieltes Ausweichen"},
-                                         {"b", "Binden"},        {"g", "Gegenhalten"},
-                                         {"w", "Windmühle"}};
+    static const Table<std::string> t = {
+        {"p", "Meisterparade"}, {"e", "Entwaffnen"},  {"a", "Ausweichen"}, {"m", "Gezieltes Ausweichen"},
+        {"b", "Binden"},        {"g", "Gegenhalten"}, {"w", "Windmühle"}};
     return t;
 }
 
@@ -104,10 +106,9 @@ std::string normalize_location(std::string_view loc) {
 }
 
 const std::string& loclookup(std::string_view loc) {
-    static const Table<std::string> names = {{"ko", "Kopf"},       {"br", "Brust"},
-                                             {"ba", "Bauch"},      {"ru", "Rücken"},
-                                             {"ra", "rechten Arm"}, {"la", "linken Arm"},
-                                             {"rb", "rechtem Bein"}, {"lb", "linkem Bein"}};
+    static const Table<std::string> names = {
+        {"ko", "Kopf"},        {"br", "Brust"},      {"ba", "Bauch"},        {"ru", "Rücken"},
+        {"ra", "rechten Arm"}, {"la", "linken Arm"}, {"rb", "rechtem Bein"}, {"lb", "linkem Bein"}};
     const std::string* n = table_find(names, normalize_location(loc));
     if (!n) throw DataError("Unbekannte Trefferzone: " + std::string(loc));
     return *n;
@@ -132,7 +133,8 @@ std::optional<int> get_dk_distance(std::string_view need, const TextOrList& has)
     }
     if (positions.empty()) return std::nullopt;
     int best = 99;
-    for (int p : positions) best = std::min(best, std::abs(p - np));
+    for (int p : positions)
+        best = std::min(best, std::abs(p - np));
     return best;
 }
 

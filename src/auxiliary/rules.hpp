@@ -27,7 +27,8 @@ template <typename V> const V* table_find(const Table<V>& t, std::string_view ke
 }
 template <typename V> std::vector<std::string> table_keys(const Table<V>& t) {
     std::vector<std::string> keys;
-    for (const auto& kv : t) keys.push_back(kv.first);
+    for (const auto& kv : t)
+        keys.push_back(kv.first);
     return keys;
 }
 

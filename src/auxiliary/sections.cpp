@@ -10,9 +10,7 @@ namespace tharnok {
 
 namespace {
 
-std::string num_str(std::size_t n) {
-    return std::to_string(n);
-}
+std::string num_str(std::size_t n) { return std::to_string(n); }
 
 const std::vector<std::string>& list_of(const Section& s, const DataLine& line, std::size_t i,
                                         std::size_t n) {
@@ -20,8 +18,7 @@ const std::vector<std::string>& list_of(const Section& s, const DataLine& line, 
     const auto* l = std::get_if<std::vector<std::string>>(&line.fields[i]);
     if (!l || l->size() != n)
         s.fail(line, "Feld " + num_str(i + 1) + " muss " + num_str(n) +
-                         " durch \";\" getrennte Werte halten: \"" + field_str(line.fields[i]) +
-                         "\".");
+                         " durch \";\" getrennte Werte halten: \"" + field_str(line.fields[i]) + "\".");
     return *l;
 }
 
@@ -89,15 +86,13 @@ void Section::fail(const DataLine& line, const std::string& what) const {
     throw DataError(where(line.lineno) + what);
 }
 
-void Section::fail(const std::string& what) const {
-    throw DataError(where() + what);
-}
+void Section::fail(const std::string& what) const { throw DataError(where() + what); }
 
 const std::string& Section::text(const DataLine& line, std::size_t i) const {
     if (i >= line.fields.size()) fail(line, "Feld " + num_str(i + 1) + " fehlt.");
     if (const auto* t = std::get_if<std::string>(&line.fields[i])) return *t;
-    fail(line, "Feld " + num_str(i + 1) + " darf kein \";\" enthalten: \"" +
-                   field_str(line.fields[i]) + "\".");
+    fail(line,
+         "Feld " + num_str(i + 1) + " darf kein \";\" enthalten: \"" + field_str(line.fields[i]) + "\".");
 }
 
 Num Section::real(const DataLine& line, std::size_t i) const {
@@ -116,17 +111,15 @@ SectionMap read_sections(const std::string& path, const std::string& shown,
             continue;
         }
         if (counter < 0)
-            throw DataError(
-                shown + ", Zeile " + num_str(l.lineno) +
-                ": Datenzeile vor dem ersten Abschnitt (die erste Zeile mit \"#\" ist die "
-                "Überschrift, die zweite öffnet den Abschnitt \"" +
-                format.front() + "\").");
+            throw DataError(shown + ", Zeile " + num_str(l.lineno) +
+                            ": Datenzeile vor dem ersten Abschnitt (die erste Zeile mit \"#\" ist die "
+                            "Überschrift, die zweite öffnet den Abschnitt \"" +
+                            format.front() + "\").");
         if (counter >= static_cast<long>(format.size()))
             throw DataError(shown + ", Zeile " + num_str(l.lineno) +
                             ": Datenzeile nach dem letzten Abschnitt \"" + format.back() +
                             "\" (das Format hat " + num_str(format.size()) + " Abschnitte).");
-        map[format[static_cast<std::size_t>(counter)]].lines.push_back(
-            {l.lineno, split_fields(l.text)});
+        map[format[static_cast<std::size_t>(counter)]].lines.push_back({l.lineno, split_fields(l.text)});
     }
     return map;
 }
@@ -146,9 +139,7 @@ std::string get_name(const Section& s) {
     return n.text(n.lines.front(), 0);
 }
 
-std::string get_desc(const Section& s) {
-    return get_name(s);
-}
+std::string get_desc(const Section& s) { return get_name(s); }
 
 Num get_gaussvalue(Random& rng, const Section& s, const DataLine& line) {
     Num mean = s.real(line, 1);
@@ -165,9 +156,7 @@ NumMap get_attributes(Random& rng, const Section& s) {
     return m;
 }
 
-NumMap get_mods(Random& rng, const Section& s) {
-    return get_attributes(rng, s);
-}
+NumMap get_mods(Random& rng, const Section& s) { return get_attributes(rng, s); }
 
 NumMap get_skills(Random& rng, const Section& s) {
     NumMap m;
@@ -241,8 +230,8 @@ Weapon get_wep(Random& rng, const RuleData& data, Output& out, const Section& we
         for (const auto& f : chosen.fields)
             parts.push_back(quoted(f));
         out.line("[" + join(parts, ", ") + "]");
-        wep.fail(chosen, "Die Waffe \"" + name + "\" steht weder in " + datapath + weaponsfile +
-                             " noch in " + datapath + rweaponsfile + ".");
+        wep.fail(chosen, "Die Waffe \"" + name + "\" steht weder in " + datapath + weaponsfile + " noch in " +
+                             datapath + rweaponsfile + ".");
     }
     // The skill is the third field of the file line, second of the chosen one.
     if (chosen.fields.size() < 2) wep.fail(chosen, "Feld 3 (die Fertigkeit zur Waffe) fehlt.");
@@ -297,11 +286,7 @@ std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons)
     return weps;
 }
 
-std::vector<std::string> get_Ecombatants(const std::string& root) {
-    return list_folder(root, E_path);
-}
-std::vector<std::string> get_Kcombatants(const std::string& root) {
-    return list_folder(root, K_path);
-}
+std::vector<std::string> get_Ecombatants(const std::string& root) { return list_folder(root, E_path); }
+std::vector<std::string> get_Kcombatants(const std::string& root) { return list_folder(root, K_path); }
 
 } // namespace tharnok

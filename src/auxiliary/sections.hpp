@@ -20,11 +20,10 @@ inline const std::string E_path = "einzelne/";
 inline const std::string K_path = "gruppen/";
 
 // Section names of the three formats, in file order.
-inline const std::vector<std::string> template_sections = {
-    "name",      "desc",     "attributes", "charmods", "skills", "armor",
-    "morearmor", "rightwep", "leftwep",    "sidewep",  "sfs"};
-inline const std::vector<std::string> beasttemplate = {"name", "desc", "combatvals", "weapons",
-                                                       "sfs"};
+inline const std::vector<std::string> template_sections = {"name",    "desc",    "attributes", "charmods",
+                                                           "skills",  "armor",   "morearmor",  "rightwep",
+                                                           "leftwep", "sidewep", "sfs"};
+inline const std::vector<std::string> beasttemplate = {"name", "desc", "combatvals", "weapons", "sfs"};
 inline const std::vector<std::string> group_template = {"single", "fraction"};
 
 // Name to value (attributes, modifiers, skills); the same alias as the fighter's.

@@ -33,8 +33,10 @@ void report_added(CliApp& app, const std::map<std::int64_t, combatant>& before) 
     std::vector<std::string> added;
     for (const auto& [slot, c] : app.session().list().combatants)
         if (!before.count(slot)) added.push_back(std::to_string(slot) + " " + c.name);
-    if (added.empty()) app.services().out.line("Niemand wurde hinzugefügt.");
-    else app.services().out.line("Hinzugefügt: " + join(added, ", ") + ".");
+    if (added.empty())
+        app.services().out.line("Niemand wurde hinzugefügt.");
+    else
+        app.services().out.line("Hinzugefügt: " + join(added, ", ") + ".");
 }
 
 bool cmd_neu(CliApp& app, const std::string& name) {
@@ -147,7 +149,8 @@ bool CliApp::front_command(const std::string& line) {
             return go_on;
         }
     std::string known;
-    for (const auto& cmd : front_commands()) known += (known.empty() ? "" : ", ") + cmd.name;
+    for (const auto& cmd : front_commands())
+        known += (known.empty() ? "" : ", ") + cmd.name;
     services_.out.line("Diesen Befehl der Oberfläche gibt es nicht: " + name + " (bekannt: " + known + ")");
     return true;
 }

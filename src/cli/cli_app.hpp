@@ -32,8 +32,8 @@ public:
     Services& services() { return services_; }
 
     struct FrontCommand {
-        std::string name;      // ":ende" ...
-        std::string help;      // one German line
+        std::string name;                                          // ":ende" ...
+        std::string help;                                          // one German line
         std::function<bool(CliApp&, const std::string& rest)> run; // false ends
     };
     static const std::vector<FrontCommand>& front_commands();

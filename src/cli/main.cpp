@@ -58,10 +58,14 @@ bool next_line(bool interactive, std::string& line) {
 // The data checker: one line per problem, then a summary; exit 1 on any problem.
 int check_data_files() {
     const auto problems = check_data();
-    for (const auto& p : problems) std::cout << p << '\n';
-    if (problems.empty()) std::cout << "Keine Probleme gefunden.\n";
-    else if (problems.size() == 1) std::cout << "1 Problem gefunden.\n";
-    else std::cout << problems.size() << " Probleme gefunden.\n";
+    for (const auto& p : problems)
+        std::cout << p << '\n';
+    if (problems.empty())
+        std::cout << "Keine Probleme gefunden.\n";
+    else if (problems.size() == 1)
+        std::cout << "1 Problem gefunden.\n";
+    else
+        std::cout << problems.size() << " Probleme gefunden.\n";
     std::cout.flush();
     return problems.empty() ? 0 : 1;
 }

@@ -31,9 +31,12 @@ void combatant::refresh_actions() {
     Num bonus = Num::integer(get_initiative_threshold_bonus());
     a["freeactions"] += bonus;
     mods["PAinimod"] += bonus;
-    if (check_bk2()) a["exactions"] += Num(1);
-    else if (check_sk2()) a["exreactions"] += Num(1);
-    else if (check_pw2()) a["exreactions"] += Num(1);
+    if (check_bk2())
+        a["exactions"] += Num(1);
+    else if (check_sk2())
+        a["exreactions"] += Num(1);
+    else if (check_pw2())
+        a["exreactions"] += Num(1);
     if (status.ongoing != Num(0)) {
         a["actions"] += a["reactions"];
         a["reactions"] = Num(0);
@@ -67,9 +70,12 @@ struct ModeRule {
 };
 const std::vector<ModeRule>& mode_rules() {
     static const std::vector<ModeRule> rules = {
-        {"all", {"actions", "exactions", "uactions", "reactions", "exreactions", "ureactions"},
+        {"all",
+         {"actions", "exactions", "uactions", "reactions", "exreactions", "ureactions"},
          "%s hat keine Aktionen mehr!"},
-        {"allnoex", {"actions", "uactions", "reactions", "ureactions"}, "%s hat keine passenden Aktionen mehr!"},
+        {"allnoex",
+         {"actions", "uactions", "reactions", "ureactions"},
+         "%s hat keine passenden Aktionen mehr!"},
         {"active", {"actions", "exactions", "uactions"}, "%s hat keine Angriffsaktionen mehr!"},
         {"activenoex", {"actions", "uactions"}, "%s hat keine passenden Angriffsaktionen mehr!"},
         {"passive", {"reactions", "exactions", "exreactions", "ureactions"}, "%s hat keine Parade mehr!"},
@@ -122,10 +128,14 @@ void combatant::do_action(std::string action) {
         total += actions[k];
     if (total == Num(0)) status.actionini = Num(0);
     if (action == "actions" || action == "exactions" || action == "uactions") {
-        if (actions["exactions"] > Num(0)) status.actionini -= Num(4);
-        else if (actions["actions"] > Num(0) || actions["uactions"] > Num(0)) status.actionini -= Num(8);
-        else if (NSC && check_sf("Kampfgespür")) status.actionini -= Num(16);
-        else status.actionini = Num(0);
+        if (actions["exactions"] > Num(0))
+            status.actionini -= Num(4);
+        else if (actions["actions"] > Num(0) || actions["uactions"] > Num(0))
+            status.actionini -= Num(8);
+        else if (NSC && check_sf("Kampfgespür"))
+            status.actionini -= Num(16);
+        else
+            status.actionini = Num(0);
     }
 }
 
@@ -145,7 +155,8 @@ void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onst
 
 void combatant::update_ongoing() {
     Num left = actions["actions"];
-    for (std::int64_t i = 0; Num::integer(i) < left; ++i) do_action("actions");
+    for (std::int64_t i = 0; Num::integer(i) < left; ++i)
+        do_action("actions");
 }
 
 void combatant::do_kr_changes() {
@@ -176,7 +187,8 @@ bool combatant::_run_onstore_action() {
     Onstore store = *status.onstore;
     const std::string& kind = store.action;
     bool known = false;
-    for (const auto& k : ONSTORE_ACTIONS) known = known || k == kind;
+    for (const auto& k : ONSTORE_ACTIONS)
+        known = known || k == kind;
     if (!known) {
         status.onstore.reset();
         throw InternalError("Unknown onstore action: " + kind);

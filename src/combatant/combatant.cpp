@@ -42,14 +42,16 @@ void combatant::init_common(const Scalar& extra_arg) {
     beast = false;
     extra = extra_arg;
     combatstatus = CombatStatus{};
-    for (const auto& z : HITZONE_CODES) wounds[z] = Num(0);
-    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod",
-                          "lepmod", "aumod"})
+    for (const auto& z : HITZONE_CODES)
+        wounds[z] = Num(0);
+    for (const char* m :
+         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
         mods[m] = Num(0);
-    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions",
-                          "freeactions"})
+    for (const char* a :
+         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
         actions[a] = Num(0);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"}) attributes[a] = Num(0);
+    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+        attributes[a] = Num(0);
 }
 
 combatlist& combatant::list() const {
@@ -65,10 +67,17 @@ void combatant::say(std::string_view format, std::initializer_list<FmtArg> args)
 
 namespace {
 const Table<int>& severity_table() {
-    static const Table<int> t = {{"normal", 0},          {"linker Arm nutzlos", 5}, {"rechter Arm nutzlos", 5},
-                                 {"am Boden", 20},       {"auf den Knien", 20},     {"ongoing", 30},
-                                 {"t. kampfunfähig", 40}, {"kampfunfähig", 50},     {"bewustlos", 80},
-                                 {"sterbend", 90},       {"tot", 100}};
+    static const Table<int> t = {{"normal", 0},
+                                 {"linker Arm nutzlos", 5},
+                                 {"rechter Arm nutzlos", 5},
+                                 {"am Boden", 20},
+                                 {"auf den Knien", 20},
+                                 {"ongoing", 30},
+                                 {"t. kampfunfähig", 40},
+                                 {"kampfunfähig", 50},
+                                 {"bewustlos", 80},
+                                 {"sterbend", 90},
+                                 {"tot", 100}};
     return t;
 }
 } // namespace
@@ -84,15 +93,19 @@ bool combatant::is_status(std::string_view s) { return table_find(severity_table
 void combatant::update_posture(const std::string& posture) {
     const std::string old = combatstatus.posture;
     if (posture == "liegend") {
-        if (old == "stehend") say("%s geht zu boden.", {name});
-        else if (old == "kniend") say("%s legt sich hin.", {name});
+        if (old == "stehend")
+            say("%s geht zu boden.", {name});
+        else if (old == "kniend")
+            say("%s legt sich hin.", {name});
         update_combatstatus("am Boden");
     } else if (posture == "kniend") {
         say("%s kniet sich hin.", {name});
         update_combatstatus("auf den Knien");
     } else if (posture == "stehend") {
-        if (old == "liegend") say("%s springt auf.", {name});
-        else if (old == "kniend") say("%s steht auf.", {name});
+        if (old == "liegend")
+            say("%s springt auf.", {name});
+        else if (old == "kniend")
+            say("%s steht auf.", {name});
         update_combatstatus("normal");
         // Standing up ends the posture's own status; "normal" alone could not
         // replace it, and the overview would show the fighter down for good.

@@ -63,10 +63,10 @@ struct Status {
 };
 
 inline const std::vector<std::string> SERIALIZABLE_FIELDS = {
-    "NSC",      "beast",   "extra",  "wounds", "mods",  "actions", "attributes", "name",
-    "status",   "inibasis", "archetype", "desc", "armor", "charmods", "sfs",     "skills",
-    "lep",      "lepmax",  "au",     "aumax",  "gs",    "atbasis", "pabasis",    "fkbasis",
-    "wthresh",  "atbias",  "numactions", "show"};
+    "NSC",     "beast",   "extra",    "wounds",    "mods",   "actions",    "attributes",
+    "name",    "status",  "inibasis", "archetype", "desc",   "armor",      "charmods",
+    "sfs",     "skills",  "lep",      "lepmax",    "au",     "aumax",      "gs",
+    "atbasis", "pabasis", "fkbasis",  "wthresh",   "atbias", "numactions", "show"};
 
 class combatant {
 public:
@@ -217,16 +217,16 @@ public:
     struct OverviewRow {
         struct Item {
             std::string name;
-            bool sheathed = false;             // still in its sheath (shown red)
-            std::optional<std::int64_t> at;    // a beast's further natural weapons
+            bool sheathed = false;          // still in its sheath (shown red)
+            std::optional<std::int64_t> at; // a beast's further natural weapons
         };
         std::string name;
-        bool values = false;                   // false for a player character
+        bool values = false; // false for a player character
         bool beast = false;
         std::int64_t lep = 0, lepmax = 0;
-        bool ranged = false;                   // right hand holds a ranged weapon
+        bool ranged = false; // right hand holds a ranged weapon
         std::int64_t at = 0, pa = 0, fk = 0;
-        std::string parry_colour;              // "blue", "red" or "black" (close combat)
+        std::string parry_colour; // "blue", "red" or "black" (close combat)
         std::vector<Item> weapons;
         std::string armor;
         bool armor_more = false;

@@ -12,8 +12,7 @@ constexpr int LEPMOD_WEIGHT = 3;
 
 Num attribute_of(const combatant& c, const std::string& code) {
     auto it = c.attributes.find(code);
-    if (it == c.attributes.end())
-        throw DataError("Die Eigenschaft " + code + " fehlt bei " + c.name + ".");
+    if (it == c.attributes.end()) throw DataError("Die Eigenschaft " + code + " fehlt bei " + c.name + ".");
     return it->second;
 }
 
@@ -48,8 +47,7 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
         value = skills->at(skill);
         for (const auto& field : data().atlookup(skill)) {
             const auto* code = std::get_if<std::string>(&field);
-            if (!code)
-                throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
+            if (!code) throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
             against.push_back(*code);
         }
     } else {

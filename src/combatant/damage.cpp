@@ -19,18 +19,13 @@ constexpr std::int64_t MAX_DICE = 1000;
 // A value rounded half to even to a whole number; one beyond the integer range stays real.
 Num whole(Num v) {
     double r = round_half_even(v.value());
-    if (std::isfinite(r) && std::fabs(r) < 9.0e18)
-        return Num::integer(static_cast<std::int64_t>(r));
+    if (std::isfinite(r) && std::fabs(r) < 9.0e18) return Num::integer(static_cast<std::int64_t>(r));
     return Num(r);
 }
 
-Num scaled(Num v, Num multiplier) {
-    return multiplier == Num(1.0) ? v : whole(v * multiplier);
-}
+Num scaled(Num v, Num multiplier) { return multiplier == Num(1.0) ? v : whole(v * multiplier); }
 
-bool is_unset(const Scalar& s) {
-    return (s.is_num() && s.num() == Num(0)) || s.is("0");
-}
+bool is_unset(const Scalar& s) { return (s.is_num() && s.num() == Num(0)) || s.is("0"); }
 
 void check_location(const std::string& loc) {
     if (loc != "n" && !is_hitzone_code(loc)) throw DataError("Unbekannte Trefferzone: " + loc);
@@ -47,8 +42,7 @@ Num roll_2w6(Random& r) {
 void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num autowounds, bool sp,
                       const Scalar& distance, const std::optional<WepKey>& weapon) {
     const std::string word = sp ? "SP" : "TP";
-    const WepKey key =
-        weapon ? *weapon : (beast ? WepKey(std::int64_t{1}) : WepKey(std::string("right")));
+    const WepKey key = weapon ? *weapon : (beast ? WepKey(std::int64_t{1}) : WepKey(std::string("right")));
     auto it = wep.find(key);
     if (it == wep.end()) throw DataError(name + " hat keine Waffe unter " + wepkey_str(key) + ".");
     const Weapon& w = it->second;
@@ -70,8 +64,7 @@ void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num 
         std::size_t idx = 0;
         while (idx < RANGE_CLASSES.size() && RANGE_CLASSES[idx] != distance.text())
             ++idx;
-        if (idx == RANGE_CLASSES.size())
-            throw InternalError("unknown range class: " + distance.text());
+        if (idx == RANGE_CLASSES.size()) throw InternalError("unknown range class: " + distance.text());
         if (w.TPplus->size() <= idx) throw DataError("Zu wenige TP+-Werte bei " + w.name + ".");
         damage += (*w.TPplus)[idx];
         if (w.minKK && kk < *w.minKK) damage -= Num(2);
@@ -86,15 +79,13 @@ void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num 
     const std::string factor = critical ? "x2" : "";
     const std::string mark = (w.star != Num(0) || star) ? "*" : "";
     if (!(damage > Num(0))) return;
-    out().line(
-        fmt("%s trifft ", {name}) + manner +
-        fmt("für %i(%i+%i)%s %s%s in %s.", {damage + mod, damage, mod, factor, word, mark, zone}));
-    if (autowounds != Num(0))
-        out().line(autowounds.str() + " zusätzliche Wunde(n) werden erzeugt.");
+    out().line(fmt("%s trifft ", {name}) + manner +
+               fmt("für %i(%i+%i)%s %s%s in %s.", {damage + mod, damage, mod, factor, word, mark, zone}));
+    if (autowounds != Num(0)) out().line(autowounds.str() + " zusätzliche Wunde(n) werden erzeugt.");
 }
 
-void combatant::get_tp(Num damage, const std::string& location, Num wtmod, Num wounds_arg,
-                       bool getsp, Num multiplier) {
+void combatant::get_tp(Num damage, const std::string& location, Num wtmod, Num wounds_arg, bool getsp,
+                       Num multiplier) {
     const std::string loc = normalize_location(location);
     check_location(loc);
     damage = scaled(damage, multiplier);
@@ -105,8 +96,7 @@ void combatant::get_tp(Num damage, const std::string& location, Num wtmod, Num w
     if (points > Num(0)) get_sp(points, loc, wtmod, wounds_arg);
 }
 
-void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wounds_arg,
-                       Num multiplier) {
+void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wounds_arg, Num multiplier) {
     const std::string loc = normalize_location(location);
     check_location(loc);
     if (!lep) throw InternalError(name + " has no life points");

@@ -18,19 +18,14 @@ bool is_attribute_code(const std::string& s) {
     return std::find(ATTRIBUTE_CODES.begin(), ATTRIBUTE_CODES.end(), s) != ATTRIBUTE_CODES.end();
 }
 
-Num rounded(Num v) {
-    return Num::real(round_half_even(v.value()));
-}
+Num rounded(Num v) { return Num::real(round_half_even(v.value())); }
 
 // ceil() as a whole number (saturating, as Num::trunc does).
-Num ceil_int(double v) {
-    return Num::integer(Num::real(std::ceil(v)).trunc());
-}
+Num ceil_int(double v) { return Num::integer(Num::real(std::ceil(v)).trunc()); }
 
 Num attribute(const combatant& c, const char* code) {
     auto it = c.attributes.find(code);
-    if (it == c.attributes.end())
-        throw DataError(fmt("%s hat keinen Wert für %s.", {c.name, code}));
+    if (it == c.attributes.end()) throw DataError(fmt("%s hat keinen Wert für %s.", {c.name, code}));
     return it->second;
 }
 
@@ -143,9 +138,8 @@ void combatant::apply_rg(Armor& a) const {
 }
 
 Num combatant::get_inibasis() const {
-    Num base = rounded(
-        (attribute(*this, "MU") * Num(2) + attribute(*this, "IN") + attribute(*this, "GE")) /
-        Num(5));
+    Num base =
+        rounded((attribute(*this, "MU") * Num(2) + attribute(*this, "IN") + attribute(*this, "GE")) / Num(5));
     const Num be = armor ? armor->BE : Num(0.0);
     if (check_sf("Rüstungsgewöhnung III"))
         base -= rounded(be / Num(2));
@@ -163,8 +157,7 @@ Num combatant::inidice() {
 }
 
 Num combatant::get_initiative() {
-    if (!inibasis.is_num())
-        throw InternalError("initiative base of a generated fighter is no number");
+    if (!inibasis.is_num()) throw InternalError("initiative base of a generated fighter is no number");
     Num ini = inibasis.num() + inidice();
     auto it = wep.find(WepKey(std::string("right")));
     if (it != wep.end()) ini += it->second.INI;
@@ -196,14 +189,12 @@ void combatant::verifysf() {
                 }
                 const auto& parts = std::get<std::vector<std::string>>(preq);
                 auto fail = [&](const std::string& what) {
-                    throw DataError(
-                        fmt("%s, Eintrag \"%s\", Spalte %s: %s",
-                            {file, sf, Num::integer(static_cast<std::int64_t>(col + 1)), what}));
+                    throw DataError(fmt("%s, Eintrag \"%s\", Spalte %s: %s",
+                                        {file, sf, Num::integer(static_cast<std::int64_t>(col + 1)), what}));
                 };
                 if (parts.size() != 2)
                     fail("erwartet wird Eigenschaft;Mindestwert: \"" + field_str(preq) + "\".");
-                if (!is_attribute_code(parts[0]))
-                    fail("\"" + parts[0] + "\" ist keine Eigenschaft.");
+                if (!is_attribute_code(parts[0])) fail("\"" + parts[0] + "\" ist keine Eigenschaft.");
                 auto minimum = parse_int(parts[1]);
                 if (!minimum) fail("\"" + parts[1] + "\" ist keine ganze Zahl.");
                 met = !(attribute(*this, parts[0].c_str()) < Num::integer(*minimum));

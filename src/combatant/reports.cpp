@@ -11,12 +11,8 @@ namespace tharnok {
 
 namespace {
 
-std::int64_t rnd(Num x) {
-    return x.is_int() ? x.int_value() : Num(round_half_even(x.value())).trunc();
-}
-std::string istr(std::int64_t v) {
-    return std::to_string(v);
-}
+std::int64_t rnd(Num x) { return x.is_int() ? x.int_value() : Num(round_half_even(x.value())).trunc(); }
+std::string istr(std::int64_t v) { return std::to_string(v); }
 
 Num act(const combatant& c, const std::string& key) {
     auto it = c.actions.find(key);
@@ -28,9 +24,7 @@ const Weapon* slot(const combatant& c, const WepKey& key) {
     return it == c.wep.end() ? nullptr : &it->second;
 }
 
-bool holds(const Weapon* w) {
-    return w && !w->empty_hand();
-}
+bool holds(const Weapon* w) { return w && !w->empty_hand(); }
 
 std::vector<std::string> armor_names(const combatant& c) {
     if (!c.armor) return {};
@@ -59,15 +53,14 @@ std::string html_cells(const combatant::OverviewRow& r) {
         else if (r.ranged)
             h += CELL1 + "  " + istr(r.fk) + END1;
         else
-            h += CELL1 + "  " + istr(r.at) + "/" + "</font><font size=\"1\" color=\"" +
-                 r.parry_colour + "\">" + istr(r.pa) + END1;
+            h += CELL1 + "  " + istr(r.at) + "/" + "</font><font size=\"1\" color=\"" + r.parry_colour +
+                 "\">" + istr(r.pa) + END1;
         std::string w;
         if (r.beast) {
             w = CELL1;
             for (std::size_t i = 0; i < r.weapons.size(); ++i)
                 w += i == 0 ? r.weapons[i].name
-                            : ", " + r.weapons[i].name + "[" + istr(r.weapons[i].at.value_or(0)) +
-                                  "] ";
+                            : ", " + r.weapons[i].name + "[" + istr(r.weapons[i].at.value_or(0)) + "] ";
             w += "</font>";
         } else {
             for (std::size_t i = 0; i < r.weapons.size(); ++i) {
@@ -90,8 +83,7 @@ std::string html_cells(const combatant::OverviewRow& r) {
             marks += "<font color = \"darkred\">" + zone + ",</font>";
     }
     h += CELL1 + r.status + "  " + marks + END1;
-    h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) +
-         "</font></td>";
+    h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) + "</font></td>";
     h += CELL1 + "(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")" + END1;
     h += "</tr>";
     return h;
@@ -203,9 +195,7 @@ std::vector<std::string> combatant::get_text_status() const {
     return cells;
 }
 
-void combatant::write_desc() const {
-    say("%s: %s", {name, desc.value_or("")});
-}
+void combatant::write_desc() const { say("%s: %s", {name, desc.value_or("")}); }
 
 void combatant::write_char() const {
     // The attribute mapping keeps no insertion order; the game's own order reads best.
@@ -243,8 +233,7 @@ void combatant::write_weapons() const {
         // A beast has no hands or sheaths: its natural weapons by the numbers that
         // an attack names ("3 2" attacks with weapon 2).
         for (const auto& [key, w] : wep)
-            if (!w.empty_hand())
-                text += fmt("Natürliche Waffe %s : %s \n", {wepkey_str(key), w.name});
+            if (!w.empty_hand()) text += fmt("Natürliche Waffe %s : %s \n", {wepkey_str(key), w.name});
         out().line(text);
         return;
     }
@@ -259,9 +248,7 @@ void combatant::write_weapons() const {
     out().line(text);
 }
 
-void combatant::debug() const {
-    out().line("debug");
-}
+void combatant::debug() const { out().line("debug"); }
 
 std::string combatant::format_debug_value(const Scalar& v) {
     if (v.is_text() || v.num().is_int()) return v.str();

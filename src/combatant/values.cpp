@@ -12,31 +12,19 @@ namespace tharnok {
 namespace {
 
 // round(x): half to even, to a whole number.
-Num rnd(Num x) {
-    return x.is_int() ? x : Num::integer(Num(round_half_even(x.value())).trunc());
-}
-Num ceil_int(Num x) {
-    return x.is_int() ? x : Num::integer(Num(std::ceil(x.value())).trunc());
-}
-Num floor_int(Num x) {
-    return x.is_int() ? x : Num::integer(Num(std::floor(x.value())).trunc());
-}
-Num trunc_int(Num x) {
-    return Num::integer(x.trunc());
-}
+Num rnd(Num x) { return x.is_int() ? x : Num::integer(Num(round_half_even(x.value())).trunc()); }
+Num ceil_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::ceil(x.value())).trunc()); }
+Num floor_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::floor(x.value())).trunc()); }
+Num trunc_int(Num x) { return Num::integer(x.trunc()); }
 
 Num mod(const combatant& c, const std::string& key) {
     auto it = c.mods.find(key);
     return it == c.mods.end() ? Num(0) : it->second;
 }
 
-Num opt(const std::optional<Num>& v) {
-    return v ? *v : Num(0);
-}
+Num opt(const std::optional<Num>& v) { return v ? *v : Num(0); }
 
-Num pair_at(const std::optional<NumPair>& p, std::size_t i) {
-    return p ? (*p)[i] : Num(0);
-}
+Num pair_at(const std::optional<NumPair>& p, std::size_t i) { return p ? (*p)[i] : Num(0); }
 
 const Weapon& slot(const combatant& c, const WepKey& key) {
     auto it = c.wep.find(key);
@@ -44,16 +32,10 @@ const Weapon& slot(const combatant& c, const WepKey& key) {
         throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {c.name, wepkey_str(key)}));
     return it->second;
 }
-const Weapon& right(const combatant& c) {
-    return slot(c, std::string("right"));
-}
-const Weapon& left(const combatant& c) {
-    return slot(c, std::string("left"));
-}
+const Weapon& right(const combatant& c) { return slot(c, std::string("right")); }
+const Weapon& left(const combatant& c) { return slot(c, std::string("left")); }
 
-bool two_handed(const Weapon& w) {
-    return !w.hands || w.hands->find('e') == std::string::npos;
-}
+bool two_handed(const Weapon& w) { return !w.hands || w.hands->find('e') == std::string::npos; }
 
 // The skill value of `skill_name` for weapon `w`; the data files must keep them consistent.
 Num skill_named(const combatant& c, const Weapon& w, const std::string& skill_name) {
@@ -66,44 +48,33 @@ Num skill_named(const combatant& c, const Weapon& w, const std::string& skill_na
 }
 
 Num weapon_skill(const combatant& c, const Weapon& w) {
-    if (!w.skill)
-        throw DataError(fmt("Die Waffe \"%s\" von %s nennt keine Fertigkeit.", {w.name, c.name}));
+    if (!w.skill) throw DataError(fmt("Die Waffe \"%s\" von %s nennt keine Fertigkeit.", {w.name, c.name}));
     return skill_named(c, w, *w.skill);
 }
 
-bool has_mainweapon(const combatant& c) {
-    return c.skills && c.skills->count("Hauptwaffe") > 0;
-}
+bool has_mainweapon(const combatant& c) { return c.skills && c.skills->count("Hauptwaffe") > 0; }
 
 // The encumbrance modifier of the weapon's type (column 1 of the weapon-type table).
 Num type_be(const combatant& c, const Weapon& w) {
     const auto& table = c.data().weaponskilltable;
     auto it = table.find(w.type);
     if (it == table.end())
-        throw DataError(
-            fmt("Der Waffentyp \"%s\" der Waffe \"%s\" von %s fehlt in der Waffentyp-Tabelle.",
-                {w.type, w.name, c.name}));
+        throw DataError(fmt("Der Waffentyp \"%s\" der Waffe \"%s\" von %s fehlt in der Waffentyp-Tabelle.",
+                            {w.type, w.name, c.name}));
     const Row& row = it->second;
     const std::string* text = row.empty() ? nullptr : std::get_if<std::string>(&row[0]);
     auto v = text ? parse_decimal(*text) : std::nullopt;
     if (!v)
-        throw DataError(
-            fmt("Der Waffentyp \"%s\" der Waffe \"%s\" von %s hat keine gültige Behinderung.",
-                {w.type, w.name, c.name}));
+        throw DataError(fmt("Der Waffentyp \"%s\" der Waffe \"%s\" von %s hat keine gültige Behinderung.",
+                            {w.type, w.name, c.name}));
     return Num(*v);
 }
 
-Num armor_be(const combatant& c) {
-    return c.armor ? c.armor->BE : Num(0.0);
-}
+Num armor_be(const combatant& c) { return c.armor ? c.armor->BE : Num(0.0); }
 
-Num encumbrance(const combatant& c, const Weapon& w) {
-    return armor_be(c) + type_be(c, w);
-}
+Num encumbrance(const combatant& c, const Weapon& w) { return armor_be(c) + type_be(c, w); }
 
-Num not_above_zero(Num term) {
-    return term > Num(0) ? Num(0) : term;
-}
+Num not_above_zero(Num term) { return term > Num(0) ? Num(0) : term; }
 
 Num at_be(const combatant& c, const Weapon& w) {
     return not_above_zero(Num(0) - floor_int(rnd(encumbrance(c, w)) / Num(2)));
@@ -111,9 +82,7 @@ Num at_be(const combatant& c, const Weapon& w) {
 Num pa_be(const combatant& c, const Weapon& w) {
     return not_above_zero(Num(0) - ceil_int(rnd(encumbrance(c, w)) / Num(2)));
 }
-Num fk_be(const combatant& c, const Weapon& w) {
-    return not_above_zero(Num(0) - encumbrance(c, w));
-}
+Num fk_be(const combatant& c, const Weapon& w) { return not_above_zero(Num(0) - encumbrance(c, w)); }
 
 Num posture_penalty(const combatant& c, const Table<int>& table) {
     const int* v = table_find(table, c.combatstatus.posture);
@@ -121,22 +90,17 @@ Num posture_penalty(const combatant& c, const Table<int>& table) {
     return Num(*v);
 }
 
-bool is_default_hand(std::string_view hand) {
-    return hand.empty() || hand == "0";
-}
+bool is_default_hand(std::string_view hand) { return hand.empty() || hand == "0"; }
 
 // A beast's natural weapon by its number in digits.
 const Weapon& natural(const combatant& c, std::string_view hand) {
     auto n = parse_int(hand);
     if (!n || !is_unsigned_int(hand))
-        throw InternalError(
-            fmt("%s ist ein Tier und kämpft nicht mit \"%s\".", {c.name, std::string(hand)}));
+        throw InternalError(fmt("%s ist ein Tier und kämpft nicht mit \"%s\".", {c.name, std::string(hand)}));
     return slot(c, WepKey(*n));
 }
 
-Num bladehalf(Num value) {
-    return rnd(value / Num(2)) + Num(2);
-}
+Num bladehalf(Num value) { return rnd(value / Num(2)) + Num(2); }
 
 } // namespace
 
@@ -165,9 +129,7 @@ Num combatant::get_lightmods() const {
     return result > Num(0) ? result : Num(0);
 }
 
-Num combatant::get_pwatmod() const {
-    return pair_at(left(*this).PW, 0);
-}
+Num combatant::get_pwatmod() const { return pair_at(left(*this).PW, 0); }
 
 Num combatant::get_pwpamod() const {
     Num v = pair_at(left(*this).PW, 1) - Num(1);
@@ -175,9 +137,7 @@ Num combatant::get_pwpamod() const {
     return v;
 }
 
-Num combatant::get_skatmod() const {
-    return pair_at(left(*this).WM, 0);
-}
+Num combatant::get_skatmod() const { return pair_at(left(*this).WM, 0); }
 
 Num combatant::get_skpamod() const {
     Num v = pair_at(left(*this).WM, 1);
@@ -227,8 +187,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
     } else if (!beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
-    value = value + mod(*this, "ATmod") + mod(*this, "lepmod") + mod(*this, "aumod") +
-            mod(*this, "nextmod");
+    value = value + mod(*this, "ATmod") + mod(*this, "lepmod") + mod(*this, "aumod") + mod(*this, "nextmod");
     value = value - posture_penalty(*this, postureatmods()) - get_lightmods();
     return value;
 }

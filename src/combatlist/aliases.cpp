@@ -7,12 +7,9 @@ namespace tharnok {
 
 const AliasTable& COMMAND_ALIASES() {
     static const AliasTable t = {
-        {"direktaktion_ausfall", {"q", "aus"}},
-        {"direktaktion_entwaffnen", {"e"}},
-        {"ziehen", {"ziehen", "zie", "z"}},
-        {"aufstehen", {"aufstehen", "auf"}},
-        {"reaktion", {"rk", "reaktion"}},
-        {"aktion", {"ak", "aktion"}},
+        {"direktaktion_ausfall", {"q", "aus"}}, {"direktaktion_entwaffnen", {"e"}},
+        {"ziehen", {"ziehen", "zie", "z"}},     {"aufstehen", {"aufstehen", "auf"}},
+        {"reaktion", {"rk", "reaktion"}},       {"aktion", {"ak", "aktion"}},
     };
     return t;
 }
@@ -31,7 +28,8 @@ bool matches_alias(std::string_view token, std::string_view key) {
 
 std::string get_prefixed_alias(std::string_view token, std::string_view key) {
     for (const auto& w : aliases_of(key))
-        if (token.size() > w.size() && token.substr(0, w.size()) == w && is_unsigned_int(token.substr(w.size())))
+        if (token.size() > w.size() && token.substr(0, w.size()) == w &&
+            is_unsigned_int(token.substr(w.size())))
             return w;
     return "";
 }

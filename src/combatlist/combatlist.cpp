@@ -39,7 +39,8 @@ combatlist& combatlist::operator=(combatlist&& o) noexcept {
 }
 
 void combatlist::reseat() {
-    for (auto& [slot, c] : combatants) c.set_list(this);
+    for (auto& [slot, c] : combatants)
+        c.set_list(this);
 }
 
 void combatlist::clear() { make_combatants(); }
@@ -60,9 +61,11 @@ std::int64_t combatlist::add_combatant(const std::string& filename, const std::s
     combatant c(*this, filename, name, ini, std::move(extra));
     const std::string base = name.empty() ? c.name : name;
     std::set<std::string> taken;
-    for (const auto& [slot, other] : combatants) taken.insert(other.name);
+    for (const auto& [slot, other] : combatants)
+        taken.insert(other.name);
     std::string candidate = base;
-    for (long n = 1; taken.count(candidate); ++n) candidate = base + "_" + std::to_string(n);
+    for (long n = 1; taken.count(candidate); ++n)
+        candidate = base + "_" + std::to_string(n);
     c.name = candidate;
     std::int64_t slot = next_slot();
     auto [it, inserted] = combatants.insert_or_assign(slot, std::move(c));

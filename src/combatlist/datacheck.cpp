@@ -35,16 +35,13 @@ bool valid_dk(const Field& f) {
                            [](char ch) { return is_distance_class(std::string(1, ch)); });
     }
     const auto& parts = std::get<std::vector<std::string>>(f);
-    return std::all_of(parts.begin(), parts.end(),
-                       [](const std::string& p) { return is_distance_class(p); });
+    return std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return is_distance_class(p); });
 }
 
-std::string quote(const std::string& s) {
-    return "\"" + s + "\"";
-}
+std::string quote(const std::string& s) { return "\"" + s + "\""; }
 
 class Checker {
-  public:
+public:
     explicit Checker(std::string root) : root_(std::move(root)) {}
 
     std::vector<std::string> run(int runs) {
@@ -76,12 +73,11 @@ class Checker {
         return problems_;
     }
 
-  private:
+private:
     void add(const std::string& file, std::size_t lineno, const std::string& what) {
         std::string line =
             lineno ? file + ", Zeile " + std::to_string(lineno) + ": " + what : file + ": " + what;
-        if (std::find(problems_.begin(), problems_.end(), line) == problems_.end())
-            problems_.push_back(line);
+        if (std::find(problems_.begin(), problems_.end(), line) == problems_.end()) problems_.push_back(line);
     }
     // A DataError whose message already begins with the file name gets the line inserted.
     void add_error(const std::string& file, std::size_t lineno, const std::string& msg) {
@@ -148,8 +144,8 @@ class Checker {
                     const std::string& type) {
         if (!data_.weaponskilltable.count(type))
             add(file, lineno,
-                "Der Waffentyp " + quote(type) + " von " + quote(name) + " hat keine Zeile in " +
-                    datapath + weaponskillfile + ".");
+                "Der Waffentyp " + quote(type) + " von " + quote(name) + " hat keine Zeile in " + datapath +
+                    weaponskillfile + ".");
     }
 
     void check_tables() {
@@ -158,8 +154,7 @@ class Checker {
                           types = datapath + weaponskillfile, sfpreqs = datapath + sfpreqsfile;
         for (const auto& r : rows_[skills]) {
             if (r.fields.size() < 2)
-                add(skills, r.lineno,
-                    "Die Fertigkeit " + quote(key(r)) + " nennt keine Eigenschaft.");
+                add(skills, r.lineno, "Die Fertigkeit " + quote(key(r)) + " nennt keine Eigenschaft.");
             for (std::size_t i = 1; i < r.fields.size(); ++i)
                 if (!is_attribute(field_str(r.fields[i])))
                     add(skills, r.lineno,
@@ -173,8 +168,7 @@ class Checker {
                 Weapon w = melee_from_row(weapons, key(r), rest(r));
                 check_type(weapons, r.lineno, w.name, w.type);
                 if (*w.hands != "e" && *w.hands != "z")
-                    add(weapons, r.lineno,
-                        "Spalte 8: " + quote(*w.hands) + " ist weder \"e\" noch \"z\".");
+                    add(weapons, r.lineno, "Spalte 8: " + quote(*w.hands) + " ist weder \"e\" noch \"z\".");
                 if (!valid_dk(*w.DK))
                     add(weapons, r.lineno,
                         "Spalte 6: " + quote(field_str(*w.DK)) +
@@ -207,8 +201,7 @@ class Checker {
                     names = std::get<std::vector<std::string>>(row[1]);
                 for (const auto& n : names)
                     if (!n.empty() && !MANEUVER_NAMES.count(n))
-                        add(types, r.lineno,
-                            "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
+                        add(types, r.lineno, "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
             });
         }
         for (const auto& r : rows_[sfpreqs]) {
@@ -221,15 +214,13 @@ class Checker {
                             col + "leere Voraussetzung; diese Fähigkeit bliebe nie erhalten.");
                     else if (!data_.sfpreqstable.count(*other))
                         add(sfpreqs, r.lineno,
-                            col + "die vorausgesetzte Fähigkeit " + quote(*other) +
-                                " hat keine Zeile.");
+                            col + "die vorausgesetzte Fähigkeit " + quote(*other) + " hat keine Zeile.");
                     continue;
                 }
                 const auto& parts = std::get<std::vector<std::string>>(row[i]);
                 if (parts.size() != 2 || !is_attribute(parts[0]) || !parse_int(parts[1]))
                     add(sfpreqs, r.lineno,
-                        col + quote(field_str(row[i])) +
-                            " ist keine Mindest-Eigenschaft (z.B. KK;12).");
+                        col + quote(field_str(row[i])) + " ist keine Mindest-Eigenschaft (z.B. KK;12).");
             }
         }
         if (rows_.count(weapons) && rows_.count(types)) {
@@ -240,15 +231,13 @@ class Checker {
             } else {
                 guarded(weapons, 0, [&] {
                     Weapon w = data_.weplookup("-");
-                    if (w.type != "-")
-                        add(weapons, 0, "Die Zeile \"-\" muss den Waffentyp \"-\" haben.");
+                    if (w.type != "-") add(weapons, 0, "Die Zeile \"-\" muss den Waffentyp \"-\" haben.");
                     if ((*w.PW)[0] != Num(-20))
                         add(weapons, 0, "Die Zeile \"-\" muss als ersten PW-Wert -20 haben.");
                 });
             }
             for (const char* t : {"-", "nat. Waffe"})
-                if (!data_.weaponskilltable.count(t))
-                    add(types, 0, "Die Zeile " + quote(t) + " fehlt.");
+                if (!data_.weaponskilltable.count(t)) add(types, 0, "Die Zeile " + quote(t) + " fehlt.");
         }
     }
 
@@ -266,8 +255,7 @@ class Checker {
     }
 
     // Checks the fields of every line; `numbers` lists the fields (0-based) that hold reals.
-    void check_lines(const Section& s, std::size_t fields,
-                     const std::vector<std::size_t>& numbers) {
+    void check_lines(const Section& s, std::size_t fields, const std::vector<std::size_t>& numbers) {
         for (const auto& line : s.lines) {
             guarded(s.file, line.lineno, [&] {
                 if (line.fields.size() < fields)
@@ -303,8 +291,7 @@ class Checker {
                 add(shown, line.lineno, quote(code) + " ist keine der acht Eigenschaften.");
         }
         for (const auto& code : ATTRIBUTE_CODES)
-            if (!codes.count(code))
-                add(shown, 0, "Im Abschnitt \"attributes\" fehlt " + code + ".");
+            if (!codes.count(code)) add(shown, 0, "Im Abschnitt \"attributes\" fehlt " + code + ".");
         check_lines(f["charmods"], 3, {1, 2});
         std::set<std::string> mods;
         for (const auto& line : f["charmods"].lines)
@@ -314,8 +301,7 @@ class Checker {
         check_lines(f["skills"], 4, {1, 2, 3});
         std::set<std::string> sure_skills;
         for (const auto& line : f["skills"].lines) {
-            auto pct =
-                line.fields.size() > 1 ? parse_decimal(field_str(line.fields[1])) : std::nullopt;
+            auto pct = line.fields.size() > 1 ? parse_decimal(field_str(line.fields[1])) : std::nullopt;
             if (pct && *pct >= 100.0) sure_skills.insert(field_str(line.fields.front()));
         }
         for (const char* sec : {"armor", "morearmor"}) {
@@ -327,8 +313,7 @@ class Checker {
                 const std::string a = field_str(line.fields.front());
                 if (!data_.armortable.count(a))
                     add(shown, line.lineno,
-                        "Die Rüstung " + quote(a) + " steht nicht in " + datapath + armorfile +
-                            ".");
+                        "Die Rüstung " + quote(a) + " steht nicht in " + datapath + armorfile + ".");
             }
         }
         for (const char* sec : {"rightwep", "leftwep", "sidewep"}) {
@@ -340,17 +325,14 @@ class Checker {
                 const std::string w = field_str(line.fields.front());
                 if (side && !data_.weaponstable.count(w))
                     add(shown, line.lineno,
-                        "Die Gürtelwaffe " + quote(w) + " steht nicht in " + datapath +
-                            weaponsfile + ".");
+                        "Die Gürtelwaffe " + quote(w) + " steht nicht in " + datapath + weaponsfile + ".");
                 else if (!side && !data_.weaponstable.count(w) && !data_.rweaponstable.count(w))
                     add(shown, line.lineno,
-                        "Die Waffe " + quote(w) + " steht weder in " + datapath + weaponsfile +
-                            " noch in " + datapath + rweaponsfile + ".");
-                if (w != "-" && line.fields.size() >= 3 &&
-                    !sure_skills.count(field_str(line.fields[2])))
+                        "Die Waffe " + quote(w) + " steht weder in " + datapath + weaponsfile + " noch in " +
+                            datapath + rweaponsfile + ".");
+                if (w != "-" && line.fields.size() >= 3 && !sure_skills.count(field_str(line.fields[2])))
                     add(shown, line.lineno,
-                        "Die Fertigkeit " + quote(field_str(line.fields[2])) + " zur Waffe " +
-                            quote(w) +
+                        "Die Fertigkeit " + quote(field_str(line.fields[2])) + " zur Waffe " + quote(w) +
                             " hat der Kämpfer nicht immer (sie braucht im Abschnitt \"skills\" 100 "
                             "Prozent).");
             }
@@ -360,8 +342,8 @@ class Checker {
             const std::string sf = field_str(line.fields.front());
             if (!data_.sfpreqstable.count(sf))
                 add(shown, line.lineno,
-                    "Die Sonderfertigkeit " + quote(sf) + " hat keine Zeile in " + datapath +
-                        sfpreqsfile + ".");
+                    "Die Sonderfertigkeit " + quote(sf) + " hat keine Zeile in " + datapath + sfpreqsfile +
+                        ".");
         }
     }
 
@@ -440,8 +422,7 @@ class Checker {
                     list.add_group(g, size);
                 } catch (const std::exception& e) {
                     add_error(shown, 0,
-                              "Gruppe der Größe " + std::to_string(size) +
-                                  " fehlgeschlagen: " + e.what());
+                              "Gruppe der Größe " + std::to_string(size) + " fehlgeschlagen: " + e.what());
                 }
             }
         }
@@ -458,8 +439,6 @@ class Checker {
 
 } // namespace
 
-std::vector<std::string> check_data(const std::string& root, int runs) {
-    return Checker(root).run(runs);
-}
+std::vector<std::string> check_data(const std::string& root, int runs) { return Checker(root).run(runs); }
 
 } // namespace tharnok

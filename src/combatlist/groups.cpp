@@ -37,8 +37,7 @@ void combatlist::add_group(const std::string& filename, std::int64_t number) {
             total += s;
         for (std::size_t i = 0; i < fraction.lines.size(); ++i) {
             // Shares that add up to 0 count as equal shares (see docs/DECISIONS.md).
-            const double share =
-                total == 0.0 ? 1.0 / static_cast<double>(shares.size()) : shares[i] / total;
+            const double share = total == 0.0 ? 1.0 / static_cast<double>(shares.size()) : shares[i] / total;
             const double c = round_half_even(share * static_cast<double>(left));
             append(fraction.text(fraction.lines[i], 0), Num::real(c).trunc());
         }

@@ -26,7 +26,8 @@ void combatlist::unknown_command() {
 }
 
 void refuse_for_pc(const combatant& c) {
-    c.say("%s ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.", {c.name});
+    c.say("%s ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.",
+          {c.name});
 }
 
 namespace {
@@ -161,7 +162,8 @@ bool read_maneuvers(const std::string& word, FighterLine& fl) {
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = word.find(',', start);
-        std::string piece = word.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string piece =
+            word.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!piece.empty()) {
             std::string rest = piece.substr(1);
             if (!rest.empty() && !is_unsigned_int(rest)) return false;
@@ -264,9 +266,12 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     auto starts_with_x = [](const std::string& s) { return !s.empty() && s[0] == 'x'; };
     if (t.has_next()) {
         std::string w = t.take();
-        if (auto m = parse_damage_multiplier(w)) multiplier = *m;
-        else if (starts_with_x(w) || w.empty()) return cl.unknown_command();
-        else location = w;
+        if (auto m = parse_damage_multiplier(w))
+            multiplier = *m;
+        else if (starts_with_x(w) || w.empty())
+            return cl.unknown_command();
+        else
+            location = w;
     }
     if (t.has_next()) {
         std::string w = t.take();
@@ -290,8 +295,10 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     }
     // A negative factor would turn the damage into healing.
     if (multiplier < 0.0) return cl.out().line("Der Schadensfaktor darf nicht negativ sein.");
-    if (armor_counts) c.get_tp(Num::integer(*damage), location, wtmod, Num(0), false, Num(multiplier));
-    else c.get_sp(Num::integer(*damage), location, wtmod, Num(0), Num(multiplier));
+    if (armor_counts)
+        c.get_tp(Num::integer(*damage), location, wtmod, Num(0), false, Num(multiplier));
+    else
+        c.get_sp(Num::integer(*damage), location, wtmod, Num(0), Num(multiplier));
 }
 
 void general_add(combatlist& cl, Tokens& t) {
@@ -334,9 +341,12 @@ void combatlist::process(const std::string& line) {
         t.take();
         if (!t.has_next()) return unknown_command();
         std::string v = t.take();
-        if (v == "an") debug = true;
-        else if (v == "aus") debug = false;
-        else unknown_command();
+        if (v == "an")
+            debug = true;
+        else if (v == "aus")
+            debug = false;
+        else
+            unknown_command();
         return;
     }
     if (first == "add") {

@@ -23,7 +23,7 @@ struct Tokens {
 // What the reader of a fighter line has gathered before the command word.
 struct FighterLine {
     std::int64_t slot = 0;
-    std::string hand = "0";          // "0" (default), "ra", "la", or a beast's attack number
+    std::string hand = "0"; // "0" (default), "ra", "la", or a beast's attack number
     std::string distance = "N";
     std::vector<std::string> letters;
     std::vector<std::int64_t> announcements{0};

@@ -28,8 +28,7 @@ std::vector<Entry> ordered(const combatlist& cl) {
         if (!c.show) continue;
         auto [key, cells] = c.get_html_status();
         rows.push_back({key, std::move(cells),
-                        "<tr><td><font size =\"1\">" + std::to_string(slot) + "</font></td>", slot,
-                        &c});
+                        "<tr><td><font size =\"1\">" + std::to_string(slot) + "</font></td>", slot, &c});
     }
     std::sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.key, a.cells, a.slot_cell) > std::tie(b.key, b.cells, b.slot_cell);
@@ -46,8 +45,7 @@ int light_modifier(const combatlist& cl) {
 std::size_t width(const std::string& s) {
     std::size_t n = 0;
     for (char ch : s)
-        if ((static_cast<unsigned char>(ch) & 0xC0U) != 0x80U)
-            ++n; // count code points, not UTF-8 bytes
+        if ((static_cast<unsigned char>(ch) & 0xC0U) != 0x80U) ++n; // count code points, not UTF-8 bytes
     return n;
 }
 
@@ -61,8 +59,8 @@ std::string combatlist::get_html_topics() const {
 }
 
 std::string combatlist::get_status() const {
-    std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) +
-                       " (Sicht " + light + ": " + std::to_string(light_modifier(*this)) + ")";
+    std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
+                       ": " + std::to_string(light_modifier(*this)) + ")";
     page += "<table>" + get_html_topics();
     for (const auto& e : ordered(*this))
         page += e.slot_cell + e.cells;

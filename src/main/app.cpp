@@ -15,17 +15,13 @@ void StdOutput::line(std::string_view text) {
     std::cout.flush();
 }
 
-Tharnok& app() {
-    return *wxStaticCast(wxTheApp, Tharnok);
-}
+Tharnok& app() { return *wxStaticCast(wxTheApp, Tharnok); }
 
 Tharnok::Tharnok()
     : dialogs_(std::make_unique<ToolkitDialogs>()),
       status_buf_([this](const std::string& bytes) { write_status(bytes); }) {}
 
-Tharnok::~Tharnok() {
-    route_.restore();
-}
+Tharnok::~Tharnok() { route_.restore(); }
 
 bool Tharnok::OnInit() {
     // The rule tables are read once, before any window opens; without them no fighter
@@ -139,13 +135,9 @@ void Tharnok::render() {
     session_->guarded([&] { show->set_page(list1().get_status()); });
 }
 
-void Tharnok::guarded(const std::function<void()>& action) {
-    session_->guarded(action);
-}
+void Tharnok::guarded(const std::function<void()>& action) { session_->guarded(action); }
 
-void Tharnok::push_snapshot() {
-    session_->push_snapshot();
-}
+void Tharnok::push_snapshot() { session_->push_snapshot(); }
 
 void Tharnok::do_it(const std::string& line) {
     to_end_of_messages();
@@ -153,8 +145,6 @@ void Tharnok::do_it(const std::string& line) {
     counter = 0;
 }
 
-void Tharnok::undo() {
-    session_->undo();
-}
+void Tharnok::undo() { session_->undo(); }
 
 } // namespace tharnok

@@ -18,12 +18,12 @@ namespace tharnok {
 // The core's output sink: every line goes to standard output, which the application
 // routes into the message window while the windows live.
 class StdOutput final : public Output {
-  public:
+public:
     void line(std::string_view text) override;
 };
 
 class Tharnok final : public wxApp {
-  public:
+public:
     Tharnok();
     ~Tharnok() override;
 
@@ -69,7 +69,7 @@ class Tharnok final : public wxApp {
     ShowFrame* showframe() const { return showframe_.get(); }
     StatusFrame* statusframe() const { return statusframe_.get(); }
 
-  private:
+private:
     void write_status(const std::string& bytes);
 
     RuleData data_;

@@ -10,8 +10,8 @@ namespace tharnok {
 
 namespace {
 
-std::optional<std::string> ask_path(wxWindow* parent, const std::string& message,
-                                    const std::string& wildcard, long style) {
+std::optional<std::string> ask_path(wxWindow* parent, const std::string& message, const std::string& wildcard,
+                                    long style) {
     wxFileDialog dialog(parent, u8(message), wxGetCwd(), wxEmptyString, u8(wildcard), style);
     dialog.SetFilterIndex(0);
     std::optional<std::string> path;
@@ -31,8 +31,7 @@ std::optional<std::string> ToolkitDialogs::save_path(wxWindow* parent, const std
     return ask_path(parent, message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 }
 
-void ToolkitDialogs::error_box(wxWindow* parent, const std::string& message,
-                               const std::string& caption) {
+void ToolkitDialogs::error_box(wxWindow* parent, const std::string& message, const std::string& caption) {
     wxMessageBox(u8(message), u8(caption), wxOK | wxICON_ERROR, parent);
 }
 

@@ -9,7 +9,7 @@
 namespace tharnok {
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     // The chosen path, or nothing when the user cancels.
     virtual std::optional<std::string> open_path(wxWindow* parent, const std::string& message,
@@ -17,19 +17,17 @@ class Dialogs {
     virtual std::optional<std::string> save_path(wxWindow* parent, const std::string& message,
                                                  const std::string& wildcard) = 0;
     // A message box with an OK button and the error icon.
-    virtual void error_box(wxWindow* parent, const std::string& message,
-                           const std::string& caption) = 0;
+    virtual void error_box(wxWindow* parent, const std::string& message, const std::string& caption) = 0;
 };
 
 // The real dialogs of the toolkit.
 class ToolkitDialogs final : public Dialogs {
-  public:
+public:
     std::optional<std::string> open_path(wxWindow* parent, const std::string& message,
                                          const std::string& wildcard) override;
     std::optional<std::string> save_path(wxWindow* parent, const std::string& message,
                                          const std::string& wildcard) override;
-    void error_box(wxWindow* parent, const std::string& message,
-                   const std::string& caption) override;
+    void error_box(wxWindow* parent, const std::string& message, const std::string& caption) override;
 };
 
 } // namespace tharnok

@@ -22,7 +22,7 @@ void set_icon_from(wxTopLevelWindow& window, const std::string& filename);
 
 // The overview window: the HTML overview page of all shown fighters.
 class ShowFrame final : public wxFrame {
-  public:
+public:
     ShowFrame(wxWindow* parent, const wxString& title, const wxString& content,
               const wxPoint& pos = wxPoint(1, 1), const wxSize& size = wxSize(600, 300),
               long style = wxDEFAULT_FRAME_STYLE);
@@ -33,13 +33,13 @@ class ShowFrame final : public wxFrame {
 
     wxHtmlWindow* html = nullptr;
 
-  private:
+private:
     std::string page_;
 };
 
 // The message window: every line the program writes. It has no close box.
 class StatusFrame final : public wxFrame {
-  public:
+public:
     explicit StatusFrame(wxWindow* parent);
     // Inserts the text at the insertion point, unchanged.
     void write(const wxString& text);
@@ -50,12 +50,12 @@ class StatusFrame final : public wxFrame {
 // The control panel. Its lists and buttons are not built yet; the window already
 // takes its place in the tiling.
 class ControlFrame final : public wxFrame {
-  public:
+public:
     ControlFrame();
 };
 
 class MainFrame final : public wxFrame {
-  public:
+public:
     MainFrame();
 
     std::vector<std::string> Ecombatants;
@@ -95,7 +95,7 @@ class MainFrame final : public wxFrame {
     static constexpr int ID_LOAD = 1;
     static constexpr int ID_SAVE = 2;
 
-  private:
+private:
     void build_controls();
     void show_history_entry();
 };

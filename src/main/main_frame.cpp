@@ -29,15 +29,12 @@ wxArrayString to_choices(const std::vector<std::string>& names) {
     return choices;
 }
 
-void say(const std::string& line) {
-    app().services().out.line(line);
-}
+void say(const std::string& line) { app().services().out.line(line); }
 
 } // namespace
 
 MainFrame::MainFrame()
-    : wxFrame(nullptr, wxID_ANY, "Tharnok", wxPoint(800, 550), wxSize(400, 250),
-              wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(nullptr, wxID_ANY, "Tharnok", wxPoint(800, 550), wxSize(400, 250), wxDEFAULT_FRAME_STYLE) {
     Ecombatants = get_Ecombatants();
     Kcombatants = get_Kcombatants();
     set_icon_from(*this, "tharnok.ico");
@@ -78,8 +75,8 @@ void MainFrame::build_controls() {
     panel_1->SetMinSize(wxSize(400, 180));
 
     label_1 = new wxStaticText(panel_1, wxID_ANY, u8("Einzelkämpfer"));
-    combo_box_2_copy = new wxComboBox(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                      wxDefaultSize, to_choices(Ecombatants), wxCB_DROPDOWN);
+    combo_box_2_copy = new wxComboBox(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                      to_choices(Ecombatants), wxCB_DROPDOWN);
     combo_box_2_copy->SetMinSize(wxSize(280, 20));
     button_1 = new wxButton(panel_1, wxID_ANY, u8("Hinzufügen"));
 
@@ -90,16 +87,15 @@ void MainFrame::build_controls() {
     wxArrayString numbers;
     for (int i = 1; i <= 15; ++i)
         numbers.Add(wxString::Format("%d", i));
-    combo_box_3 = new wxComboBox(panel_1, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, numbers,
-                                 wxCB_DROPDOWN);
+    combo_box_3 =
+        new wxComboBox(panel_1, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, numbers, wxCB_DROPDOWN);
     combo_box_3->SetSelection(0);
     // The toolkit's drop-down button alone is about 40 pixels wide: at 50 no digit
     // would show, so the number list gets room for two.
     combo_box_3->SetMinSize(wxSize(70, 20));
     button_2 = new wxButton(panel_1, wxID_ANY, u8("Hinzufügen"));
 
-    static_line_1 =
-        new wxStaticLine(panel_1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+    static_line_1 = new wxStaticLine(panel_1, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     text_ctrl_1 = new wxTextCtrl(panel_1, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_PROCESS_ENTER);
 
@@ -134,31 +130,15 @@ void MainFrame::build_controls() {
     Layout();
 }
 
-void MainFrame::evt_load(wxCommandEvent&) {
-    do_load();
-}
-void MainFrame::evt_save(wxCommandEvent&) {
-    do_save();
-}
+void MainFrame::evt_load(wxCommandEvent&) { do_load(); }
+void MainFrame::evt_save(wxCommandEvent&) { do_save(); }
 
-void MainFrame::evt_writeE(wxCommandEvent& event) {
-    Eselection = from_wx(event.GetString());
-}
-void MainFrame::evt_selectE(wxCommandEvent& event) {
-    Eselection = from_wx(event.GetString());
-}
-void MainFrame::evt_writeK(wxCommandEvent& event) {
-    Kselection = from_wx(event.GetString());
-}
-void MainFrame::evt_selectK(wxCommandEvent& event) {
-    Kselection = from_wx(event.GetString());
-}
-void MainFrame::evt_wirteN(wxCommandEvent& event) {
-    Nselection = from_wx(event.GetString());
-}
-void MainFrame::evt_selectN(wxCommandEvent& event) {
-    Nselection = from_wx(event.GetString());
-}
+void MainFrame::evt_writeE(wxCommandEvent& event) { Eselection = from_wx(event.GetString()); }
+void MainFrame::evt_selectE(wxCommandEvent& event) { Eselection = from_wx(event.GetString()); }
+void MainFrame::evt_writeK(wxCommandEvent& event) { Kselection = from_wx(event.GetString()); }
+void MainFrame::evt_selectK(wxCommandEvent& event) { Kselection = from_wx(event.GetString()); }
+void MainFrame::evt_wirteN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
+void MainFrame::evt_selectN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
 
 void MainFrame::evt_pressE(wxCommandEvent&) {
     Tharnok& a = app();

@@ -10,16 +10,16 @@
 namespace tharnok {
 
 class StatusStreamBuf final : public std::streambuf {
-  public:
+public:
     using Sink = std::function<void(const std::string&)>;
     explicit StatusStreamBuf(Sink sink) : sink_(std::move(sink)) {}
 
-  protected:
+protected:
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 
-  private:
+private:
     // Hands on everything up to the last complete UTF-8 sequence.
     void emit();
     Sink sink_;
@@ -28,7 +28,7 @@ class StatusStreamBuf final : public std::streambuf {
 
 // Swaps the buffers of std::cout, std::cerr and std::clog, and puts the old ones back.
 class StreamRoute {
-  public:
+public:
     StreamRoute() = default;
     StreamRoute(const StreamRoute&) = delete;
     StreamRoute& operator=(const StreamRoute&) = delete;
@@ -38,7 +38,7 @@ class StreamRoute {
     void restore();
     bool active() const { return active_; }
 
-  private:
+private:
     bool active_ = false;
     std::streambuf* out_ = nullptr;
     std::streambuf* err_ = nullptr;

@@ -23,8 +23,8 @@ void set_icon_from(wxTopLevelWindow& window, const std::string& filename) {
     if (icons.IsOk()) window.SetIcons(icons);
 }
 
-ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& content,
-                     const wxPoint& pos, const wxSize& size, long style)
+ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& content, const wxPoint& pos,
+                     const wxSize& size, long style)
     : wxFrame(parent, wxID_ANY, title, pos, size, style) {
     html = new wxHtmlWindow(this, wxID_ANY);
     const wxPlatformInfo& platform = wxPlatformInfo::Get();
@@ -53,13 +53,10 @@ StatusFrame::StatusFrame(wxWindow* parent)
     set_icon_from(*this, "status.ico");
 }
 
-void StatusFrame::write(const wxString& text) {
-    text_ctrl_1->WriteText(text);
-}
+void StatusFrame::write(const wxString& text) { text_ctrl_1->WriteText(text); }
 
 ControlFrame::ControlFrame()
-    : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450),
-              wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450), wxDEFAULT_FRAME_STYLE) {
     SetToolTip(u8("'help' für Hilfe eingeben."));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* note = new wxStaticText(this, wxID_ANY,

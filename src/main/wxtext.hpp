@@ -15,8 +15,6 @@ inline wxString u8(std::string_view text) {
     return s;
 }
 
-inline std::string from_wx(const wxString& text) {
-    return text.utf8_string();
-}
+inline std::string from_wx(const wxString& text) { return text.utf8_string(); }
 
 } // namespace tharnok

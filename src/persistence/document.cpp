@@ -11,18 +11,12 @@ namespace tharnok {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& detail) {
-    throw SaveFormatError(detail);
-}
+[[noreturn]] void fail(const std::string& detail) { throw SaveFormatError(detail); }
 
-std::string squote(const std::string& s) {
-    return "'" + s + "'";
-}
+std::string squote(const std::string& s) { return "'" + s + "'"; }
 
 // Compact JSON text of a value; never throws on odd text.
-std::string compact(const json& v) {
-    return v.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string compact(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -37,9 +31,7 @@ json num_to_json(Num n) {
     return json(n.value());
 }
 
-json scalar_to_json(const Scalar& s) {
-    return s.is_text() ? json(s.text()) : num_to_json(s.num());
-}
+json scalar_to_json(const Scalar& s) { return s.is_text() ? json(s.text()) : num_to_json(s.num()); }
 
 json nums_to_json(const std::vector<Num>& v) {
     json a = json::array();
@@ -48,9 +40,7 @@ json nums_to_json(const std::vector<Num>& v) {
     return a;
 }
 
-json pair_to_json(const NumPair& p) {
-    return nums_to_json({p[0], p[1]});
-}
+json pair_to_json(const NumPair& p) { return nums_to_json({p[0], p[1]}); }
 
 json nummap_to_json(const NumMap& m) {
     json o = json::object();
@@ -133,8 +123,7 @@ Num read_num(const json& v, const std::string& what) {
 Num read_count(const json& v, const std::string& what, std::int64_t low) {
     Num n = read_num(v, what);
     if (n.value() < static_cast<double>(low) || n.value() > static_cast<double>(MAX_COUNT))
-        fail(what + " must lie between " + std::to_string(low) + " and " +
-             std::to_string(MAX_COUNT) + ".");
+        fail(what + " must lie between " + std::to_string(low) + " and " + std::to_string(MAX_COUNT) + ".");
     return n;
 }
 
@@ -196,8 +185,7 @@ NumPair read_pair(const json& v, const std::string& what) {
 // A mapping with fixed keys, all required; keys the record does not know are left out.
 // The action counts are spent one by one (the end of a round spends all that are
 // left), so they are bounded; free actions are never run through and are not.
-NumMap read_fixed_map(const json& v, const std::string& field,
-                      const std::vector<std::string>& keys) {
+NumMap read_fixed_map(const json& v, const std::string& field, const std::vector<std::string>& keys) {
     const std::string what = "Combatant field " + squote(field);
     need_object(v, what);
     NumMap out;
@@ -224,8 +212,7 @@ NumMap read_open_map(const json& v, const std::string& field) {
 std::optional<std::int64_t> whole_number(const json& v) {
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
         return static_cast<std::int64_t>(u);
     }
     if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -255,8 +242,7 @@ std::int64_t read_whole(const json& v, const std::string& what) {
 const std::vector<std::string>& required_onstore_keys(const std::string& kind) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> equip = {"weapon", "switchweapon"};
-    static const std::vector<std::string> ranged = {"fighter", "distance", "size",
-                                                    "call",    "hitzone",  "mod"};
+    static const std::vector<std::string> ranged = {"fighter", "distance", "size", "call", "hitzone", "mod"};
     if (kind == "equip_weapon") return equip;
     if (kind == "resolve_ranged") return ranged;
     return none;
@@ -266,8 +252,8 @@ const std::vector<std::string> NSC_SLOTS = {"rightholster", "leftholster", "righ
 const std::vector<std::string> WOUND_KEYS = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
 const std::vector<std::string> MOD_KEYS = {"nextmod", "ATmod",  "PAmod",    "ATrmod", "PArmod",
                                            "ATlmod",  "PAlmod", "PAinimod", "lepmod", "aumod"};
-const std::vector<std::string> ACTION_KEYS = {
-    "actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"};
+const std::vector<std::string> ACTION_KEYS = {"actions",     "reactions", "uactions",   "ureactions",
+                                              "exreactions", "exactions", "freeactions"};
 const std::vector<std::string> ATTRIBUTE_KEYS = {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"};
 
 Weapon read_weapon(const json& v, const std::string& slot) {
@@ -283,23 +269,21 @@ Weapon read_weapon(const json& v, const std::string& slot) {
     w.INI = read_num(need_key(v, "INI", what), field("INI"));
     w.star = read_num(need_key(v, "*", what), field("*"));
     w.flag = read_text(need_key(v, "flag", what), field("flag"));
-    if (w.flag != "close" && w.flag != "ranged")
-        fail(field("flag") + " must be 'close' or 'ranged'.");
+    if (w.flag != "close" && w.flag != "ranged") fail(field("flag") + " must be 'close' or 'ranged'.");
     // Keys of the other variant may stand beside the own ones; they are kept.
     const std::vector<const char*> close_keys = {"WM", "DK", "BF", "hands", "PW"};
     const std::vector<const char*> ranged_keys = {"Reichweiten", "TP+", "Laden", "minKK"};
     for (const char* k : w.is_ranged() ? ranged_keys : close_keys)
         if (!find_key(v, k))
-            fail(what + " is missing key " + squote(k) + " that a " +
-                 (w.is_ranged() ? "ranged" : "close") + " weapon needs.");
+            fail(what + " is missing key " + squote(k) + " that a " + (w.is_ranged() ? "ranged" : "close") +
+                 " weapon needs.");
     if (const json* e = find_key(v, "WM")) w.WM = read_pair(*e, field("WM"));
     if (const json* e = find_key(v, "TP/KK")) w.TPKK = read_pair(*e, field("TP/KK"));
     if (const json* e = find_key(v, "DK")) w.DK = read_text_or_list(*e, field("DK"));
     if (const json* e = find_key(v, "BF")) w.BF = read_num(*e, field("BF"));
     if (const json* e = find_key(v, "hands")) w.hands = read_text(*e, field("hands"));
     if (const json* e = find_key(v, "PW")) w.PW = read_pair(*e, field("PW"));
-    if (const json* e = find_key(v, "Reichweiten"))
-        w.Reichweiten = read_nums(*e, field("Reichweiten"), 5);
+    if (const json* e = find_key(v, "Reichweiten")) w.Reichweiten = read_nums(*e, field("Reichweiten"), 5);
     if (const json* e = find_key(v, "TP+")) w.TPplus = read_nums(*e, field("TP+"), 5);
     if (const json* e = find_key(v, "Laden")) w.Laden = read_num(*e, field("Laden"));
     if (const json* e = find_key(v, "minKK")) w.minKK = read_num(*e, field("minKK"));
@@ -361,19 +345,16 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
                 fail("Weapon " + squote(wepkey_str(k)) + " of a beast must be a close weapon.");
             // A lost natural weapon is a no-weapon record, which has no attack value.
             if (!w.AT && !w.empty_hand())
-                fail("Weapon " + squote(wepkey_str(k)) +
-                     " is missing key 'AT' that a natural weapon needs.");
+                fail("Weapon " + squote(wepkey_str(k)) + " is missing key 'AT' that a natural weapon needs.");
             ++expect;
         }
         if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
     } else if (nsc) {
         for (const auto& s : NSC_SLOTS)
             if (!out.count(WepKey(s)))
-                fail("Field 'wep' is missing the slot " + squote(s) +
-                     " of a non-player character.");
+                fail("Field 'wep' is missing the slot " + squote(s) + " of a non-player character.");
         for (const auto& [k, w] : out)
-            if (!std::holds_alternative<std::string>(k) ||
-                !contains(NSC_SLOTS, std::get<std::string>(k)))
+            if (!std::holds_alternative<std::string>(k) || !contains(NSC_SLOTS, std::get<std::string>(k)))
                 fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
                      " that a non-player character does not have.");
     }
@@ -384,11 +365,9 @@ enum class Kind { pc, nsc, beast };
 
 // Fields a kind gets at creation and the rules read for it.
 bool needed(const std::string& field, Kind kind) {
-    static const std::vector<std::string> both = {"archetype", "desc",    "armor",  "sfs",
-                                                  "lep",       "lepmax",  "au",     "aumax",
-                                                  "gs",        "pabasis", "wthresh"};
-    static const std::vector<std::string> nsc_only = {"charmods", "skills", "atbasis", "fkbasis",
-                                                      "atbias"};
+    static const std::vector<std::string> both = {
+        "archetype", "desc", "armor", "sfs", "lep", "lepmax", "au", "aumax", "gs", "pabasis", "wthresh"};
+    static const std::vector<std::string> nsc_only = {"charmods", "skills", "atbasis", "fkbasis", "atbias"};
     if (kind == Kind::pc) return false;
     if (contains(both, field)) return true;
     if (kind == Kind::nsc) return contains(nsc_only, field);
@@ -526,8 +505,8 @@ json _validate_onstore_action(const json& value) {
     if (!value.is_object()) fail("Deferred combat action must be an object.");
     const json* action = find_key(value, "action");
     if (!action || !action->is_string() || !contains(ONSTORE_ACTIONS, action->get<std::string>()))
-        fail("Unsupported deferred combat action " +
-             squote(action ? render_value(*action) : "(missing)") + ".");
+        fail("Unsupported deferred combat action " + squote(action ? render_value(*action) : "(missing)") +
+             ".");
     const std::string kind = action->get<std::string>();
     for (const auto& k : required_onstore_keys(kind))
         if (!value.contains(k))
@@ -555,13 +534,11 @@ Onstore _deserialize_onstore_action(const json& value) {
         if (k != "action") s.args[k] = read_scalar(v, field(k));
     auto arg = [&](const std::string& k) -> const Scalar& { return s.args.at(k); };
     auto number_at_least_0 = [&](const std::string& k) {
-        if (!arg(k).is_num() || arg(k).num() < Num(0))
-            fail(field(k) + " must be a number of at least 0.");
+        if (!arg(k).is_num() || arg(k).num() < Num(0)) fail(field(k) + " must be a number of at least 0.");
     };
     if (s.action == "equip_weapon") {
         const Scalar& hand = arg("weapon");
-        if (!hand.is("right") && !hand.is("left"))
-            fail(field("weapon") + " must be 'right' or 'left'.");
+        if (!hand.is("right") && !hand.is("left")) fail(field("weapon") + " must be 'right' or 'left'.");
         const Scalar& from = arg("switchweapon");
         if (!from.is("rightholster") && !from.is("leftholster") && !from.is("side"))
             fail(field("switchweapon") + " must be 'rightholster', 'leftholster' or 'side'.");
@@ -610,10 +587,8 @@ Status _deserialize_status(const json& value) {
     st.stun = read_num(need_key(value, "stun", what), field("stun"));
     st.ongoing = read_num(need_key(value, "ongoing", what), field("ongoing"));
     st.what = read_text(need_key(value, "what", what), field("what"));
-    if (const json* e = find_key(value, "bladewall"))
-        st.bladewall = read_bool(*e, field("bladewall"));
-    if (const json* e = find_key(value, "bladestorm"))
-        st.bladestorm = read_bool(*e, field("bladestorm"));
+    if (const json* e = find_key(value, "bladewall")) st.bladewall = read_bool(*e, field("bladewall"));
+    if (const json* e = find_key(value, "bladestorm")) st.bladestorm = read_bool(*e, field("bladestorm"));
     return st;
 }
 
@@ -638,11 +613,9 @@ json to_dict(const combatant& c) {
     if (c.sfs) o["sfs"] = *c.sfs;
     if (c.skills) o["skills"] = nummap_to_json(*c.skills);
     const std::vector<std::pair<const char*, const std::optional<Num>*>> nums = {
-        {"lep", &c.lep},         {"lepmax", &c.lepmax},
-        {"au", &c.au},           {"aumax", &c.aumax},
-        {"gs", &c.gs},           {"atbasis", &c.atbasis},
-        {"pabasis", &c.pabasis}, {"fkbasis", &c.fkbasis},
-        {"atbias", &c.atbias},   {"numactions", &c.numactions}};
+        {"lep", &c.lep},       {"lepmax", &c.lepmax},        {"au", &c.au},           {"aumax", &c.aumax},
+        {"gs", &c.gs},         {"atbasis", &c.atbasis},      {"pabasis", &c.pabasis}, {"fkbasis", &c.fkbasis},
+        {"atbias", &c.atbias}, {"numactions", &c.numactions}};
     for (const auto& [k, v] : nums)
         if (*v) o[k] = num_to_json(**v);
     if (c.wthresh) o["wthresh"] = nums_to_json(*c.wthresh);
@@ -667,8 +640,8 @@ json to_dict(const combatant& c) {
 
 combatant combatant_from_dict(const json& value) {
     if (!value.is_object()) fail("Combatant data must be an object.");
-    for (const char* k : {"NSC", "beast", "extra", "name", "inibasis", "show", "status",
-                          "combatstatus", "wounds", "mods", "actions", "attributes", "wep"})
+    for (const char* k : {"NSC", "beast", "extra", "name", "inibasis", "show", "status", "combatstatus",
+                          "wounds", "mods", "actions", "attributes", "wep"})
         if (!value.contains(k)) fail("Combatant field " + squote(k) + " is missing.");
     combatant c;
     c.NSC = read_bool(value["NSC"], "Combatant field 'NSC'");
@@ -687,8 +660,8 @@ combatant combatant_from_dict(const json& value) {
     if (kind != Kind::pc)
         for (const char* k : {"bladewall", "bladestorm"})
             if (!(k == std::string("bladewall") ? c.status.bladewall : c.status.bladestorm))
-                fail(std::string("Combatant status is missing key ") + squote(k) + "; " +
-                     kind_name + " needs it.");
+                fail(std::string("Combatant status is missing key ") + squote(k) + "; " + kind_name +
+                     " needs it.");
     if (c.status.onstore) check_onstore_owner(*c.status.onstore, c);
     c.combatstatus =
         read_combatstatus(_deserialize_keyed_dict(value["combatstatus"], "combatstatus"), c.beast);
@@ -739,8 +712,7 @@ combatlist combatlist_from_dict(const json& value, Services& services) {
     list.debug = value.contains("debug") && truthy(value["debug"]);
     list.round_counter = read_whole(value["round_counter"], "Combat list field 'round_counter'");
     if (list.round_counter < 1 || list.round_counter > MAX_ROUND)
-        fail("Combat list field 'round_counter' must lie between 1 and " +
-             std::to_string(MAX_ROUND) + ".");
+        fail("Combat list field 'round_counter' must lie between 1 and " + std::to_string(MAX_ROUND) + ".");
     list.ground = read_texts(value["ground"], "Combat list field 'ground'");
     list.set = truthy(value["set"]);
     for (const auto& e : value["combatants"]) {
@@ -759,9 +731,8 @@ combatlist combatlist_from_dict(const json& value, Services& services) {
         std::int64_t shooter = c.status.onstore->args.at("fighter").num().int_value();
         auto it = list.combatants.find(shooter);
         if (it == list.combatants.end() || !it->second.NSC || it->second.beast)
-            fail("Deferred combat action 'resolve_ranged' of slot " + std::to_string(slot) +
-                 " names slot " + std::to_string(shooter) +
-                 ", which holds no non-player character.");
+            fail("Deferred combat action 'resolve_ranged' of slot " + std::to_string(slot) + " names slot " +
+                 std::to_string(shooter) + ", which holds no non-player character.");
     }
     list.reseat();
     return list;

@@ -20,7 +20,7 @@ using json = nlohmann::json;
 
 // A document that cannot be built or read; the text is the English detail.
 class SaveFormatError : public Error {
-  public:
+public:
     using Error::Error;
 };
 

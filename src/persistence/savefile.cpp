@@ -190,9 +190,8 @@ combatlist decode_save(const std::string& text, Services& services) {
         throw PersistenceError("Unbekanntes Tharnok-Spielstandformat.");
     auto version = doc.find("format_version");
     if (version == doc.end() || !version->is_number() || version->get<double>() != 1.0)
-        throw PersistenceError(
-            "Nicht unterstützte Spielstandversion: " +
-            (version == doc.end() ? std::string("(fehlt)") : render_value(*version)));
+        throw PersistenceError("Nicht unterstützte Spielstandversion: " +
+                               (version == doc.end() ? std::string("(fehlt)") : render_value(*version)));
     auto cl = doc.find("combatlist");
     if (cl == doc.end()) throw PersistenceError("Im Spielstand fehlt der Kampfstatus.");
     try {

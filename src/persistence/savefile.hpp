@@ -10,7 +10,7 @@ namespace tharnok {
 
 // A refused save file; the message is German and shown to the user as it stands.
 class PersistenceError : public Error {
-  public:
+public:
     using Error::Error;
 };
 

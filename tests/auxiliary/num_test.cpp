@@ -7,11 +7,22 @@ using namespace tharnok;
 
 TEST(FormatReal, ShortestRoundTripWithPointZero) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {12.0, "12.0"},       {0.5, "0.5"},     {1e16, "1e+16"},  {1e-5, "1e-05"},
-        {1e15, "1000000000000000.0"}, {0.0001, "0.0001"}, {-0.0, "-0.0"}, {0.1 + 0.2, "0.30000000000000004"},
-        {-2.5, "-2.5"},       {123.456, "123.456"}, {1.5e-7, "1.5e-07"}, {2.5e20, "2.5e+20"}, {1e100, "1e+100"},
+        {12.0, "12.0"},
+        {0.5, "0.5"},
+        {1e16, "1e+16"},
+        {1e-5, "1e-05"},
+        {1e15, "1000000000000000.0"},
+        {0.0001, "0.0001"},
+        {-0.0, "-0.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-2.5, "-2.5"},
+        {123.456, "123.456"},
+        {1.5e-7, "1.5e-07"},
+        {2.5e20, "2.5e+20"},
+        {1e100, "1e+100"},
     };
-    for (const auto& [v, s] : cases) EXPECT_EQ(format_real(v), s) << s;
+    for (const auto& [v, s] : cases)
+        EXPECT_EQ(format_real(v), s) << s;
 }
 
 TEST(Num, KindsStayApartThroughArithmetic) {

@@ -13,14 +13,21 @@ TEST(DistanceClass, AttackPenaltyByDistance) {
         std::optional<int> mod;
     };
     const std::vector<Case> cases = {
-        {"N", std::string("NS"), 0},         {"H", std::string("NS"), 6},
-        {"P", std::string("N"), std::nullopt}, {"X", std::string("HNSP"), 6},
-        {"H", std::string("-"), 0},          {"-", std::string("H"), 0},
-        {"n", std::string("N"), std::nullopt}, {"N", std::string(""), std::nullopt},
-        {"N", std::string("abc"), std::nullopt}, {"N", V{"H", "S"}, 6},
-        {"S", V{"H", "S"}, 0},               {"N", V{}, std::nullopt},
+        {"N", std::string("NS"), 0},
+        {"H", std::string("NS"), 6},
+        {"P", std::string("N"), std::nullopt},
+        {"X", std::string("HNSP"), 6},
+        {"H", std::string("-"), 0},
+        {"-", std::string("H"), 0},
+        {"n", std::string("N"), std::nullopt},
+        {"N", std::string(""), std::nullopt},
+        {"N", std::string("abc"), std::nullopt},
+        {"N", V{"H", "S"}, 6},
+        {"S", V{"H", "S"}, 0},
+        {"N", V{}, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(get_dk_atmod(c.need, c.has), c.mod) << c.need;
+    for (const auto& c : cases)
+        EXPECT_EQ(get_dk_atmod(c.need, c.has), c.mod) << c.need;
     EXPECT_EQ(get_dk_distance("N", V{"H", "S"}), 1);
 }
 
@@ -40,11 +47,13 @@ TEST(LightTable, TwentyThreeSettings) {
     EXPECT_EQ(*table_find(t, "0"), 0);
     EXPECT_EQ(*table_find(t, "+2"), 2);
     EXPECT_EQ(*table_find(t, "dichter nebel"), 6);
-    for (const char* bad : {"+0", "-0", "1", "-9", "+3", "Nebel"}) EXPECT_EQ(table_find(t, bad), nullptr) << bad;
-    EXPECT_EQ(lightmod_help(),
-              "Gültige Lichtverhältnisse: normal, sonnenschein, fackel, lagerfeuer, dämmerung, mondlicht, dunst, "
-              "nebel, dichter nebel, undurchdringlicher nebel, sternenlicht, dunkelheit. Zahlenformat: ganze Zahl "
-              "mit optionalem Vorzeichen, z.B. -2, 0, +1 (gültig: -8 bis +2).");
+    for (const char* bad : {"+0", "-0", "1", "-9", "+3", "Nebel"})
+        EXPECT_EQ(table_find(t, bad), nullptr) << bad;
+    EXPECT_EQ(
+        lightmod_help(),
+        "Gültige Lichtverhältnisse: normal, sonnenschein, fackel, lagerfeuer, dämmerung, mondlicht, dunst, "
+        "nebel, dichter nebel, undurchdringlicher nebel, sternenlicht, dunkelheit. Zahlenformat: ganze Zahl "
+        "mit optionalem Vorzeichen, z.B. -2, 0, +1 (gültig: -8 bis +2).");
 }
 
 TEST(HitZones, CodesNamesAndBack) {

@@ -97,10 +97,9 @@ TEST(SectionFiles, AnUnknownWeaponPrintsTheChosenLineFirst) {
     DataEnv env;
     env.uniforms({0.5});
     Section s = section({{"Keule", "1", "Hiebwaffen"}});
-    EXPECT_EQ(
-        message_of([&] { get_wep(env.rng, env.data, env.out, s); }),
-        "einzelne/x.txt, Zeile 10: Die Waffe \"Keule\" steht weder in daten/weapons.txt noch in "
-        "daten/rweapons.txt.");
+    EXPECT_EQ(message_of([&] { get_wep(env.rng, env.data, env.out, s); }),
+              "einzelne/x.txt, Zeile 10: Die Waffe \"Keule\" steht weder in daten/weapons.txt noch in "
+              "daten/rweapons.txt.");
     EXPECT_EQ(env.out.take(), "['Keule', 'Hiebwaffen']\n");
 
     env.uniforms({0.5, 0.5});
@@ -137,16 +136,14 @@ TEST(SectionFiles, SectionsFollowTheHashLines) {
               "gruppen/late.txt, Zeile 5: Datenzeile nach dem letzten Abschnitt \"fraction\" (das "
               "Format hat "
               "2 Abschnitte).");
-    EXPECT_EQ(
-        message_of([&] { group_readin((d.path() / "fehlt.txt").string(), "gruppen/fehlt.txt"); }),
-        "Die Datei gruppen/fehlt.txt fehlt oder kann nicht gelesen werden.");
+    EXPECT_EQ(message_of([&] { group_readin((d.path() / "fehlt.txt").string(), "gruppen/fehlt.txt"); }),
+              "Die Datei gruppen/fehlt.txt fehlt oder kann nicht gelesen werden.");
 }
 
 TEST(SectionFiles, ListingKeepsExactTxtNamesInByteOrder) {
     TempDir d;
-    for (const char* n :
-         {"einzelne/a.txt", "einzelne/B.TXT", "einzelne/_Wolf.txt", "einzelne/Ärger.txt",
-          "einzelne/Zorn.txt", "einzelne/notiz", "einzelne/sub/x.txt", "gruppen/Trupp.txt"})
+    for (const char* n : {"einzelne/a.txt", "einzelne/B.TXT", "einzelne/_Wolf.txt", "einzelne/Ärger.txt",
+                          "einzelne/Zorn.txt", "einzelne/notiz", "einzelne/sub/x.txt", "gruppen/Trupp.txt"})
         d.write(n, "#\n");
     std::filesystem::create_directories(d.path() / "einzelne/ordner.txt");
     EXPECT_EQ(get_Ecombatants(d.str()), (List{"Zorn", "_Wolf", "a", "Ärger"}));

@@ -25,11 +25,10 @@ struct CliRun {
 CliRun run_in(const std::string& dir, const std::string& args, const std::string& input = "") {
     static int calls = 0;
     const std::string in_path = ::testing::TempDir() + "cli_data_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                "_" + std::to_string(++calls) + ".txt";
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                std::to_string(++calls) + ".txt";
     std::ofstream(in_path, std::ios::binary) << input;
-    const std::string cmd =
-        "cd '" + dir + "' && " + THARNOK_CLI + " " + args + " < '" + in_path + "' 2>&1";
+    const std::string cmd = "cd '" + dir + "' && " + THARNOK_CLI + " " + args + " < '" + in_path + "' 2>&1";
     CliRun r{"", -1};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -56,8 +55,7 @@ struct App : DataEnv {
 
 TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
     App a;
-    EXPECT_EQ(a.handle(":liste"),
-              "Einzelkämpfer und Tiere: Wache, _Wolf\nKampfgruppen: Wachtrupp\n");
+    EXPECT_EQ(a.handle(":liste"), "Einzelkämpfer und Tiere: Wache, _Wolf\nKampfgruppen: Wachtrupp\n");
     EXPECT_EQ(a.app.session().undo_depth(), 0u);
 
     for (double u : {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.7})
@@ -105,8 +103,7 @@ TEST(CliData, ShippedDataPassesTheChecker) {
 
 TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
     TempDir d;
-    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(), std::filesystem::copy_options::recursive);
     {
         std::ofstream(d.path() / "daten/weapons.txt", std::ios::app)
             << "Keule\tKnüppel\t1;2\t0;0\t12;0\t0\tN\t2\te\t-20;-20\n";
@@ -115,20 +112,19 @@ TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
     d.write("einzelne/_Ratte.txt", "#R\n#name\nRatte\n#desc\nGroß\n#combatvals\nKO\t3\t1\n#"
                                    "weapons\nBiss\t1;1\t5;1\tQ\n#sfs\n");
     CliRun r = run_in(d.str(), "--check-data");
-    EXPECT_EQ(
-        r.out,
-        "daten/weapons.txt, Zeile 7: Der Waffentyp \"Knüppel\" von \"Keule\" hat keine Zeile in "
-        "daten/weaponskills.txt.\n"
-        "daten/weapons.txt, Zeile 7: Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde "
-        "durch 0 "
-        "geteilt.\n"
-        "einzelne/_Ratte.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1.\n"
-        "einzelne/_Ratte.txt, Zeile 9: Feld 4: \"Q\" sind keine Distanzklassen (H, N, S, P, X oder "
-        "-).\n"
-        "gruppen/Wachtrupp.txt, Zeile 1: Datenzeile vor dem ersten Abschnitt (die erste Zeile mit "
-        "\"#\" ist "
-        "die Überschrift, die zweite öffnet den Abschnitt \"single\").\n"
-        "5 Probleme gefunden.\n");
+    EXPECT_EQ(r.out,
+              "daten/weapons.txt, Zeile 7: Der Waffentyp \"Knüppel\" von \"Keule\" hat keine Zeile in "
+              "daten/weaponskills.txt.\n"
+              "daten/weapons.txt, Zeile 7: Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde "
+              "durch 0 "
+              "geteilt.\n"
+              "einzelne/_Ratte.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1.\n"
+              "einzelne/_Ratte.txt, Zeile 9: Feld 4: \"Q\" sind keine Distanzklassen (H, N, S, P, X oder "
+              "-).\n"
+              "gruppen/Wachtrupp.txt, Zeile 1: Datenzeile vor dem ersten Abschnitt (die erste Zeile mit "
+              "\"#\" ist "
+              "die Überschrift, die zweite öffnet den Abschnitt \"single\").\n"
+              "5 Probleme gefunden.\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -146,12 +142,10 @@ TEST(CliData, EveryShippedGroupOfFifteenPlaysARound) {
 
 TEST(CliData, AMissingRuleTableStopsTheStart) {
     TempDir d;
-    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(d.path() / "daten/armor.txt");
     CliRun r = run_in(d.str(), "", "kr\n");
-    EXPECT_EQ(r.out,
-              "tharnok-cli: Die Datei daten/armor.txt fehlt oder kann nicht gelesen werden.\n"
-              "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
+    EXPECT_EQ(r.out, "tharnok-cli: Die Datei daten/armor.txt fehlt oder kann nicht gelesen werden.\n"
+                     "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
     EXPECT_EQ(r.status, 1);
 }

@@ -46,11 +46,10 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
     app.handle(":speichern " + in_dir(dir, "fehlt/kampf.thk"));
     ASSERT_EQ(env.out.lines.size(), 3u);
     EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
-    EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " +
-                                    in_dir(dir, "fehlt.thk") + ": No such file or directory");
-    EXPECT_EQ(env.out.lines[2].rfind("Speichern fehlgeschlagen: Kann nicht schreiben: " +
-                                         in_dir(dir, "fehlt/kampf.thk"),
-                                     0),
+    EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + in_dir(dir, "fehlt.thk") +
+                                    ": No such file or directory");
+    EXPECT_EQ(env.out.lines[2].rfind(
+                  "Speichern fehlgeschlagen: Kann nicht schreiben: " + in_dir(dir, "fehlt/kampf.thk"), 0),
               0u)
         << env.out.lines[2];
     ASSERT_EQ(app.session().list().combatants.size(), 1u);

@@ -90,7 +90,8 @@ TEST(DoAction, NothingLeftPrintsTwiceThroughTheCommand) {
     Env env;
     env.add_pc("Ulf", "0");
     env.fighter(1).actions["reactions"] = Num(0);
-    EXPECT_EQ(env.run("1 ak"), "Ulf hat keine Aktionen mehr!\nUlf hat keine Aktionen mehr!\nUlf führt eine Aktion aus.\n");
+    EXPECT_EQ(env.run("1 ak"),
+              "Ulf hat keine Aktionen mehr!\nUlf hat keine Aktionen mehr!\nUlf führt eine Aktion aus.\n");
     env.fighter(1).actions["actions"] = Num(1);
     EXPECT_EQ(env.run("1 rk"), "Ulf hat keine Parade mehr!\nUlf führt eine Reaktion aus.\n");
     EXPECT_EQ(env.fighter(1).actions["actions"], Num(0));
@@ -126,7 +127,7 @@ TEST(LongAction, LengthOneAndZeroLeaveNoRunningStatus) {
 TEST(LongAction, CountsDownAtRoundStartAndConvertsReactions) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    env.run("1 lang Ritual 4"); // spends 1: 3 left, 1 action left
+    env.run("1 lang Ritual 4");                       // spends 1: 3 left, 1 action left
     EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\n"); // left-over action spent: 2 left
     EXPECT_EQ(c.status.ongoing, Num(2));
     EXPECT_EQ(c.actions["actions"], Num(2)); // reaction turned into an action

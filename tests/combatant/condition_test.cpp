@@ -116,10 +116,9 @@ TEST_F(Condition, LepmodStepsForLepmax30) {
         std::string overall;
     };
     const std::vector<Case> cases = {
-        {15, 0, 0, "normal"},        {15, -1, -1, "normal"}, {14, 0, -1, "normal"},
-        {10, 0, -1, "normal"},       {9, 0, -2, "normal"},   {7, 0, -3, "normal"},
-        {5, -1, -1, "kampfunfähig"}, {0, 0, 0, "sterbend"},  {-12, 0, 0, "tot"},
-        {-11.5, 0, 0, "sterbend"},
+        {15, 0, 0, "normal"}, {15, -1, -1, "normal"},    {14, 0, -1, "normal"},       {10, 0, -1, "normal"},
+        {9, 0, -2, "normal"}, {7, 0, -3, "normal"},      {5, -1, -1, "kampfunfähig"}, {0, 0, 0, "sterbend"},
+        {-12, 0, 0, "tot"},   {-11.5, 0, 0, "sterbend"},
     };
     for (const auto& k : cases) {
         ork->combatstatus.overall = "normal";
@@ -193,12 +192,7 @@ TEST_F(Condition, GettingUpAndDown) {
         {"stehend", "1 auf", {}, "Ork steht schon!\n", "stehend", nullptr},
         {"kniend", "1 auf", {}, "Ork steht auf.\n", "stehend", "actions"},
         {"kniend", "1 aufstehen l", {}, "Ork steht auf.\n", "stehend", "actions"},
-        {"liegend",
-         "1 auf",
-         {13},
-         "GE Probe. Geschafft (0).\nOrk springt auf.\n",
-         "stehend",
-         "actions"},
+        {"liegend", "1 auf", {13}, "GE Probe. Geschafft (0).\nOrk springt auf.\n", "stehend", "actions"},
         {"liegend",
          "1 auf",
          {14},

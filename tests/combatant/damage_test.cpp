@@ -52,8 +52,7 @@ TEST_F(Damage, DamageRollMarksZoneAndExtraWounds) {
     sword().star = Num(1);
     env.dice(6, {1});
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(2), true);
-    EXPECT_EQ(said(),
-              "Ork trifft für 5(5+0) SP* in die Brust.\n2 zusätzliche Wunde(n) werden erzeugt.\n");
+    EXPECT_EQ(said(), "Ork trifft für 5(5+0) SP* in die Brust.\n2 zusätzliche Wunde(n) werden erzeugt.\n");
     sword().star = Num(0);
     env.dice(6, {1});
     env.dice(20, {1});
@@ -69,14 +68,12 @@ TEST_F(Damage, DamageRollMarksZoneAndExtraWounds) {
 
 TEST_F(Damage, StrengthBonus) {
     sword().TPKK = NumPair{Num(12), Num(3)};
-    const std::vector<std::pair<double, int>> cases = {
-        {15, 1}, {14, 0}, {10, 0}, {9, -1}, {18.5, 2}};
+    const std::vector<std::pair<double, int>> cases = {{15, 1}, {14, 0}, {10, 0}, {9, -1}, {18.5, 2}};
     for (const auto& [kk, bonus] : cases) {
         ork->attributes["KK"] = Num(kk);
         env.dice(6, {1});
         ork->do_tp(Num(0), Num(1), Scalar("den Bauch"));
-        EXPECT_EQ(said(), fmt("Ork trifft für %i(%i+0) TP in den Bauch.\n", {5 + bonus, 5 + bonus}))
-            << kk;
+        EXPECT_EQ(said(), fmt("Ork trifft für %i(%i+0) TP in den Bauch.\n", {5 + bonus, 5 + bonus})) << kk;
     }
     // A step of 0 from hand-written data gives no bonus.
     sword().TPKK = NumPair{Num(12), Num(0)};
@@ -249,33 +246,9 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
     };
     const std::vector<Case> cases = {
         {"ko", 1, {2, 3}, {{"MU", -2}, {"KL", -2}, {"IN", -2}}, {}, -5, 0, 30, "normal"},
-        {"br",
-         1,
-         {4},
-         {{"KO", -1}, {"KK", -1}},
-         {{"ATmod", -1}, {"PAmod", -1}},
-         0,
-         0,
-         26,
-         "normal"},
-        {"ba",
-         1,
-         {4},
-         {{"KO", -1}, {"KK", -1}},
-         {{"ATmod", -1}, {"PAmod", -1}},
-         -1,
-         -1,
-         26,
-         "normal"},
-        {"ra",
-         2,
-         {},
-         {{"FF", -2}, {"KK", -2}},
-         {{"ATrmod", -2}, {"PArmod", -2}},
-         0,
-         0,
-         30,
-         "normal"},
+        {"br", 1, {4}, {{"KO", -1}, {"KK", -1}}, {{"ATmod", -1}, {"PAmod", -1}}, 0, 0, 26, "normal"},
+        {"ba", 1, {4}, {{"KO", -1}, {"KK", -1}}, {{"ATmod", -1}, {"PAmod", -1}}, -1, -1, 26, "normal"},
+        {"ra", 2, {}, {{"FF", -2}, {"KK", -2}}, {{"ATrmod", -2}, {"PArmod", -2}}, 0, 0, 30, "normal"},
         {"la",
          3,
          {},
@@ -300,8 +273,7 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
         EXPECT_EQ(c.wounds[k.zone], Num(k.count)) << k.zone;
         for (const auto& [a, v] : attrs) {
             auto d = k.attributes.find(a);
-            EXPECT_EQ(c.attributes[a], v + (d == k.attributes.end() ? Num(0) : d->second))
-                << k.zone << a;
+            EXPECT_EQ(c.attributes[a], v + (d == k.attributes.end() ? Num(0) : d->second)) << k.zone << a;
         }
         for (const auto& [m, v] : mods) {
             auto d = k.mods.find(m);
@@ -321,8 +293,7 @@ TEST_F(Damage, WoundMessagesAndLegsTogether) {
     ork->get_wound("ra", Num(2));
     EXPECT_EQ(said(), "Ork bekommt 2 Wunde(n) am rechten Arm.\n");
     ork->get_wound("ra");
-    EXPECT_EQ(said(),
-              "Ork bekommt 1 Wunde(n) am rechten Arm.\nOrks rechter Arm wird handlungsunfähig!\n");
+    EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am rechten Arm.\nOrks rechter Arm wird handlungsunfähig!\n");
     EXPECT_FALSE(ork->combatstatus.ra);
     ork->wounds["rb"] = Num(3);
     ork->get_wound("lb");

@@ -38,9 +38,7 @@ std::string guard_with(const std::vector<std::string>& sfs,
     return text;
 }
 
-bool same(const std::optional<Num>& a, Num b) {
-    return a && a->same(b);
-}
+bool same(const std::optional<Num>& a, Num b) { return a && a->same(b); }
 
 // Queues the guard's draws: three weapons, the main armor, one per SF line, the
 // three skill lines (Selbstbeherrschung not taken) and the initiative dice.
@@ -145,9 +143,8 @@ TEST(Generation, SpecialAbilitiesShapeTheDerivedValues) {
         env.dir.write("daten/armor.txt",
                       fixture("daten/armor.txt") + "Schwer\t0\t4\t4\t4\t3\t3\t3\t3\t4\t4\n");
         env.data = RuleData::load(env.dir.str());
-        env.dir.write(
-            "einzelne/Probe.txt",
-            guard_with(k.sfs, {{"Gambeson\t1", k.armor_line}, {"MU\t12\t1\nKL", "MU\t10\t1\nKL"}}));
+        env.dir.write("einzelne/Probe.txt",
+                      guard_with(k.sfs, {{"Gambeson\t1", k.armor_line}, {"MU\t12\t1\nKL", "MU\t10\t1\nKL"}}));
         guard_draws(env, k.sfs.size(), k.dice);
         combatant& c = env.fighter(env.list.add_combatant("Probe"));
         SCOPED_TRACE(k.sfs.front());

@@ -103,9 +103,10 @@ TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
     c.update_posture("kniend");
     c.update_posture("liegend");
     c.update_posture("stehend");
-    EXPECT_EQ(env.out.take(),
-              "Ulf kniet sich hin.\nUlf steht auf.\nUlf geht zu boden.\nUlf kniet sich hin.\nUlf legt sich hin.\n"
-              "Ulf springt auf.\n");
+    EXPECT_EQ(
+        env.out.take(),
+        "Ulf kniet sich hin.\nUlf steht auf.\nUlf geht zu boden.\nUlf kniet sich hin.\nUlf legt sich hin.\n"
+        "Ulf springt auf.\n");
     EXPECT_EQ(c.combatstatus.overall, "normal");
     EXPECT_EQ(c.combatstatus.posture, "stehend");
     // Standing up never hides a real injury.

@@ -12,9 +12,8 @@ struct Reports : ::testing::Test {
     Reports() {
         put(env.list, 1, pc("Alrik", 12.0));
         combatant ork = npc("Ork");
-        ork.attributes =
-            NumMap{{"MU", Num(12.6)}, {"KL", Num(9.0)},  {"IN", Num(11.0)}, {"CH", Num(8.0)},
-                   {"FF", Num(10.0)}, {"GE", Num(13.9)}, {"KO", Num(14.0)}, {"KK", Num(15.0)}};
+        ork.attributes = NumMap{{"MU", Num(12.6)}, {"KL", Num(9.0)},  {"IN", Num(11.0)}, {"CH", Num(8.0)},
+                                {"FF", Num(10.0)}, {"GE", Num(13.9)}, {"KO", Num(14.0)}, {"KK", Num(15.0)}};
         ork.skills = NumMap{{"Säbel", Num(12.5)}, {"Athletik", Num(7.0)}};
         ork.sfs = std::vector<std::string>{"Linkhand", "Schildkampf I"};
         ork.wep[std::string("right")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
@@ -37,9 +36,8 @@ TEST_F(Reports, CommandWordsPrintTheReports) {
         {"2 sfs", "SFs von Ork: Linkhand, Schildkampf I, \n"},
         {"2 rü", "Rüstung von Ork: Lederzeug, Helm, \n"},
         {"2 rüstung", "Rüstung von Ork: Lederzeug, Helm, \n"},
-        {"2 w",
-         "Waffen von Ork: \nRechte Hand : Säbel \nLinke Hand : Holzschild \nLinke Scheide : Dolch\n"
-         "Gürtel : Knüppel\n\n"},
+        {"2 w", "Waffen von Ork: \nRechte Hand : Säbel \nLinke Hand : Holzschild \nLinke Scheide : Dolch\n"
+                "Gürtel : Knüppel\n\n"},
         {"2 N waffen",
          "Waffen von Ork: \nRechte Hand : Säbel \nLinke Hand : Holzschild \nLinke Scheide : Dolch\n"
          "Gürtel : Knüppel\n\n"},
@@ -79,10 +77,8 @@ TEST_F(Reports, DebugLineOnlyWhileTheSwitchIsOn) {
 
 TEST(FormatDebugValue, WholeRealsLoseTheirPointZero) {
     const std::vector<std::pair<Scalar, std::string>> cases = {
-        {Num(12.0), "12"},      {Num(12.5), "12.5"},
-        {Num(-3.0), "-3"},      {Num(0.0), "0"},
-        {Num(-0.0), "0"},       {Num(7), "7"},
-        {Scalar("nan"), "nan"}, {Num(1e20), "100000000000000000000"},
+        {Num(12.0), "12"}, {Num(12.5), "12.5"}, {Num(-3.0), "-3"},      {Num(0.0), "0"},
+        {Num(-0.0), "0"},  {Num(7), "7"},       {Scalar("nan"), "nan"}, {Num(1e20), "100000000000000000000"},
     };
     for (const auto& [v, s] : cases)
         EXPECT_EQ(combatant::format_debug_value(v), s) << s;

@@ -40,8 +40,8 @@ struct Case {
 
 TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
     const std::vector<Case> cases = {
-        {"skill 12, bias 0.6: 7 and 5", [](combatant& c, combatlist&) { c.atbias = Num(0.6); },
-         "14.0", "12.0"},
+        {"skill 12, bias 0.6: 7 and 5", [](combatant& c, combatlist&) { c.atbias = Num(0.6); }, "14.0",
+         "12.0"},
         {"skill 11, bias 0: 6 and 5",
          [](combatant& c, combatlist&) { c.skills->at("Schwerter") = Num(11.0); }, "13.0", "12.0"},
         {"weapon modifiers: attack always, parade only with Hauptwaffe",
@@ -75,23 +75,21 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
              c.mods["PArmod"] = Num(-1);
          },
          "13.0", "7"},
-        {"lying: 3 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = "liegend"; },
-         "10.0", "10.0"},
-        {"kneeling: 1 off both",
-         [](combatant& c, combatlist&) { c.combatstatus.posture = "kniend"; }, "12.0", "12.0"},
+        {"lying: 3 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = "liegend"; }, "10.0",
+         "10.0"},
+        {"kneeling: 1 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = "kniend"; }, "12.0",
+         "12.0"},
         {"encumbrance 3 costs 1 and 2",
          [](combatant& c, combatlist&) {
              c.armor->BE = Num(2.0);
-             c.wep[std::string("right")] =
-                 melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
+             c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
          },
          "12.0", "11.0"},
         {"encumbrance 2.5 rounds to 2 and costs 1 and 1",
          [](combatant& c, combatlist&) { c.armor->BE = Num(2.5); }, "12.0", "12.0"},
         {"two-handed weapon takes the left-arm wounds",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("right")] =
-                 melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
+             c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
              c.mods["ATlmod"] = Num(-2);
              c.mods["PAlmod"] = Num(-3);
          },
@@ -104,8 +102,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
          "13.0", "13.0"},
         {"parrying weapon in the left hand",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("left")] =
-                 melee("Linkhanddolch", "Dolch", "Dolche", 0.0, 0.0, "e", -1.0, 3.0);
+             c.wep[std::string("left")] = melee("Linkhanddolch", "Dolch", "Dolche", 0.0, 0.0, "e", -1.0, 3.0);
              c.sfs = std::vector<std::string>{"Parierwaffen II"};
          },
          "12.0", "18.0"},
@@ -120,8 +117,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
              c.mods["PArmod"] = Num(-1);
          },
          "12.0", "12.0"},
-        {"light penalty on both", [](combatant&, combatlist& l) { l.light = "fackel"; }, "10.0",
-         "10.0"},
+        {"light penalty on both", [](combatant&, combatlist& l) { l.light = "fackel"; }, "10.0", "10.0"},
         {"empty hand is 0 with no other term",
          [](combatant& c, combatlist& l) {
              c.wep[std::string("right")] = no_weapon();
@@ -149,9 +145,9 @@ TEST_F(Values, ShieldParriesForTheRightHandAndItsBonusStartsAbove14) {
         const char* shield;
     };
     const std::vector<ShieldCase> cases = {
-        {14.0, {}, "14.0", "10.0"}, // exactly 14: no bonus
-        {16.0, {}, "15.0", "11.0"}, // 15: +1
-        {22.0, {}, "18.0", "12.0"}, // 18: +2
+        {14.0, {}, "14.0", "10.0"},                                              // exactly 14: no bonus
+        {16.0, {}, "15.0", "11.0"},                                              // 15: +1
+        {22.0, {}, "18.0", "12.0"},                                              // 18: +2
         {14.0, {"Linkhand", "Schildkampf I", "Schildkampf II"}, "14.0", "15.0"}, // +5 together
     };
     for (const auto& k : cases) {
@@ -274,8 +270,7 @@ TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
 }
 
 TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
-    combatant& b =
-        put(env.list, 2, beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}));
+    combatant& b = put(env.list, 2, beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}));
     b.mods["nextmod"] = Num(-2);
     EXPECT_EQ(b.get_atvalue().str(), "9");
     EXPECT_EQ(b.get_atvalue("2").str(), "7");
@@ -293,19 +288,17 @@ TEST_F(Values, WeaponThatCannotBeValuedNamesWeaponSkillOrTypeAndFighter) {
         c.get_atvalue("ra");
         FAIL();
     } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Die Waffe \"Langschwert\" von Söldner braucht die Fertigkeit \"Säbel\", die "
-                     "Söldner nicht hat.");
+        EXPECT_STREQ(e.what(), "Die Waffe \"Langschwert\" von Söldner braucht die Fertigkeit \"Säbel\", die "
+                               "Söldner nicht hat.");
     }
     c.wep[std::string("right")] = melee("Streitkolben", "Hiebwaffe", "Schwerter", 0.0, 0.0);
     try {
         c.get_pavalue("ra");
         FAIL();
     } catch (const DataError& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "Der Waffentyp \"Hiebwaffe\" der Waffe \"Streitkolben\" von Söldner fehlt in der "
-            "Waffentyp-Tabelle.");
+        EXPECT_STREQ(e.what(),
+                     "Der Waffentyp \"Hiebwaffe\" der Waffe \"Streitkolben\" von Söldner fehlt in der "
+                     "Waffentyp-Tabelle.");
     }
 }
 

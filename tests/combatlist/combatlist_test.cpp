@@ -28,7 +28,8 @@ TEST(CombatList, UniqueNames) {
     env.run("add Ork 10");
     env.run("add Ork 10");
     std::vector<std::string> names;
-    for (auto& [slot, c] : env.list.combatants) names.push_back(c.name);
+    for (auto& [slot, c] : env.list.combatants)
+        names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Wache", "Wache_1", "Wache_1_1", "Ork", "Ork_1", "Ork_2"}));
 }
 
@@ -64,11 +65,14 @@ TEST(CombatList, CopiesPointToThemselves) {
     env.run("add A 10");
     env.run("add B 12");
     combatlist copy = env.list;
-    for (auto& [slot, c] : copy.combatants) EXPECT_EQ(&c.list(), &copy);
+    for (auto& [slot, c] : copy.combatants)
+        EXPECT_EQ(&c.list(), &copy);
     combatlist moved = std::move(copy);
-    for (auto& [slot, c] : moved.combatants) EXPECT_EQ(&c.list(), &moved);
+    for (auto& [slot, c] : moved.combatants)
+        EXPECT_EQ(&c.list(), &moved);
     env.list = moved;
-    for (auto& [slot, c] : env.list.combatants) EXPECT_EQ(&c.list(), &env.list);
+    for (auto& [slot, c] : env.list.combatants)
+        EXPECT_EQ(&c.list(), &env.list);
     env.run("ini1 3");
     EXPECT_EQ(moved.combatants.at(1).status.initiative.str(), "10.0");
 }

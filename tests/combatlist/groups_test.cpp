@@ -39,13 +39,9 @@ TEST(Groups, CountsAndSharesComposeTheGroup) {
         // Four names from the single lines, only the first two in file order.
         {"#G\n#single\n_Wolf\t2\t0\nWache\t2\t0\n#fraction\n", 2, {"_Wolf", "_Wolf"}},
         // A count of -1 adds nobody; no place left for the shares.
-        {"#G\n#single\nWache\t-1\t0\n_Wolf\t3\t0\n#fraction\nWache\t1\t0\n",
-         3,
-         {"_Wolf", "_Wolf", "_Wolf"}},
+        {"#G\n#single\nWache\t-1\t0\n_Wolf\t3\t0\n#fraction\nWache\t1\t0\n", 3, {"_Wolf", "_Wolf", "_Wolf"}},
         // Shares that add up to 0 split the free places evenly.
-        {"#G\n#single\n#fraction\nWache\t0\t1\n_Wolf\t0\t1\n",
-         4,
-         {"Wache", "Wache", "_Wolf", "_Wolf"}},
+        {"#G\n#single\n#fraction\nWache\t0\t1\n_Wolf\t0\t1\n", 4, {"Wache", "Wache", "_Wolf", "_Wolf"}},
         {"#G\n#single\nWache\t1\t0\n#fraction\n", 0, {}},
     };
     for (const auto& k : cases) {
@@ -70,16 +66,14 @@ TEST(Groups, FailuresKeepWhatWasAddedBefore) {
     {
         // A member that fails in the middle: the fighters before it stay.
         DataEnv env;
-        env.dir.write("gruppen/G.txt",
-                      "#G\n#single\n_Wolf\t1\t0\nGeist\t1\t0\nWache\t1\t0\n#fraction\n");
+        env.dir.write("gruppen/G.txt", "#G\n#single\n_Wolf\t1\t0\nGeist\t1\t0\nWache\t1\t0\n#fraction\n");
         for (int i = 0; i < 20; ++i)
             env.uniforms({0.5});
         try {
             env.list.add_group("G", 3);
             ADD_FAILURE();
         } catch (const DataError& e) {
-            EXPECT_STREQ(e.what(),
-                         "Die Datei einzelne/Geist.txt fehlt oder kann nicht gelesen werden.");
+            EXPECT_STREQ(e.what(), "Die Datei einzelne/Geist.txt fehlt oder kann nicht gelesen werden.");
         }
         EXPECT_EQ(kinds(env), List{"_Wolf"});
     }

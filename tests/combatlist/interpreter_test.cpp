@@ -7,13 +7,16 @@ using namespace tharnok;
 using tharnok::testing::Env;
 
 namespace {
-const std::string UNKNOWN = "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
+const std::string UNKNOWN =
+    "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
 }
 
 TEST(Interpreter, LinesThatPrintOnlyTheUnknownCommandMessage) {
-    for (const char* line : {"KR", "debug", "debug ja", "add Hagen", "add", "add Hagen zwölf", "add  12",
-                             "a", "tp", "e", "ini", "rem", "q", "aus", "3a", "xyz", "a1x", "licht",
-                             "ini1", "ini1 4.5", "ini1 x", "1 lang", "1 lang Zauber", "1 lang Zauber x"}) {
+    for (const char* line :
+         {"KR",      "debug",    "debug ja", "add Hagen", "add",           "add Hagen zwölf",
+          "add  12", "a",        "tp",       "e",         "ini",           "rem",
+          "q",       "aus",      "3a",       "xyz",       "a1x",           "licht",
+          "ini1",    "ini1 4.5", "ini1 x",   "1 lang",    "1 lang Zauber", "1 lang Zauber x"}) {
         Env env;
         env.add_pc("Ulf", "10");
         EXPECT_EQ(env.run(line), UNKNOWN) << line;
@@ -49,10 +52,11 @@ TEST(Interpreter, Light) {
         bool ok;
         const char* light;
     };
-    for (const Case& k : {Case{"licht dichter nebel", true, "dichter nebel"}, Case{"l -8", true, "-8"},
-                          Case{"l +2 hell", false, "normal"}, Case{"l +2", true, "+2"}, Case{"licht Nebel", false, "normal"},
-                          Case{"l 1", false, "normal"}, Case{"l -9", false, "normal"},
-                          Case{"licht dichter nebel heute", true, "dichter nebel"}}) {
+    for (const Case& k :
+         {Case{"licht dichter nebel", true, "dichter nebel"}, Case{"l -8", true, "-8"},
+          Case{"l +2 hell", false, "normal"}, Case{"l +2", true, "+2"}, Case{"licht Nebel", false, "normal"},
+          Case{"l 1", false, "normal"}, Case{"l -9", false, "normal"},
+          Case{"licht dichter nebel heute", true, "dichter nebel"}}) {
         Env env;
         EXPECT_EQ(env.run(k.line), k.ok ? "" : refused) << k.line;
         EXPECT_EQ(env.list.light, k.light) << k.line;
@@ -84,12 +88,14 @@ TEST(Interpreter, SlotsThatNameNoFighterAreRefused) {
 TEST(Interpreter, FighterLineWordsAndPlayerCharacters) {
     Env env;
     env.add_pc("Ulf", "10");
-    const std::string pc = "Ulf ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n";
+    const std::string pc =
+        "Ulf ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n";
     EXPECT_EQ(env.run("1 debug"), "debug\n");
     EXPECT_EQ(env.run("1 xyz"), "");
     EXPECT_EQ(env.run("1 ra 20"), "");
     EXPECT_EQ(env.run("1  ak"), ""); // an empty word matches nothing
-    for (const char* line : {"1", "1 la", "1 N xyz", "1 w0", "1 i", "1 w", "1 20", "a1 12 br", "tp1 10", "e1"})
+    for (const char* line :
+         {"1", "1 la", "1 N xyz", "1 w0", "1 i", "1 w", "1 20", "a1 12 br", "tp1 10", "e1"})
         EXPECT_EQ(env.run(line), pc) << line;
 }
 

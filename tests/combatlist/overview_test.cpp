@@ -124,26 +124,23 @@ TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
     c.wep[std::string("leftholster")] = melee("Wurfmesser", "Dolch", "Dolche", 0.0, 0.0);
     combatant& s = put(env.list, 1, c);
     const std::string cells = s.get_html_status().second;
-    EXPECT_NE(
-        cells.find("<td><font size=\"1\">  13/</font><font size=\"1\" color=\"red\">13</font></td>"
-                   "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font>"
-                   "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"
-                   "<td><font size=\"1\">Kleidung(0)</font></td>"),
-        std::string::npos)
+    EXPECT_NE(cells.find("<td><font size=\"1\">  13/</font><font size=\"1\" color=\"red\">13</font></td>"
+                         "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font>"
+                         "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"
+                         "<td><font size=\"1\">Kleidung(0)</font></td>"),
+              std::string::npos)
         << cells;
     s.wep[std::string("left")] = no_weapon();
     EXPECT_NE(s.get_html_status().second.find("  13/</font><font size=\"1\" color=\"black\">13<"),
               std::string::npos);
     s.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
-    EXPECT_NE(
-        s.get_html_status().second.find("<td><font size=\"1\">  16</font></td>"
-                                        "<td><font size=\"1\">Kurzbogen</font>"
-                                        "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"),
-        std::string::npos);
+    EXPECT_NE(s.get_html_status().second.find("<td><font size=\"1\">  16</font></td>"
+                                              "<td><font size=\"1\">Kurzbogen</font>"
+                                              "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"),
+              std::string::npos);
 }
 
-std::vector<std::string> names_in_order(const std::string& page,
-                                        const std::vector<std::string>& names) {
+std::vector<std::string> names_in_order(const std::string& page, const std::vector<std::string>& names) {
     std::vector<std::pair<std::size_t, std::string>> found;
     for (const auto& n : names)
         found.emplace_back(page.find("<strong>" + n + "</strong>"), n);

@@ -45,7 +45,8 @@ TEST(Session, ThreeLinesThreeUndosAndAFourthDoesNothing) {
                               "Stelle vorherigen Zustand wieder her.\n");
     // The restored fighters point to the live list.
     s.do_it("add Ida 8");
-    for (auto& [slot, c] : s.list().combatants) EXPECT_EQ(&c.list(), &s.list());
+    for (auto& [slot, c] : s.list().combatants)
+        EXPECT_EQ(&c.list(), &s.list());
 }
 
 TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {

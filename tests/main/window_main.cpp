@@ -9,7 +9,7 @@
 namespace {
 
 class ToolkitEnvironment final : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         wxApp::SetInstance(new tharnok::Tharnok());
         static char name[] = "tharnok_window_tests";

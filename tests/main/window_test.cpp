@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Answers the file dialogs with queued paths and records the message boxes.
 class AnsweringDialogs final : public Dialogs {
-  public:
+public:
     std::deque<std::optional<std::string>> paths;
     std::vector<std::string> asked;                         // dialog messages
     std::vector<std::pair<std::string, std::string>> boxes; // caption, message
@@ -41,7 +41,7 @@ class AnsweringDialogs final : public Dialogs {
         boxes.emplace_back(caption, message);
     }
 
-  private:
+private:
     std::optional<std::string> answer(const std::string& message, const std::string& wildcard) {
         asked.push_back(message);
         EXPECT_EQ(wildcard, "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*");
@@ -53,13 +53,12 @@ class AnsweringDialogs final : public Dialogs {
 };
 
 class DeskTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         home_ = fs::current_path();
-        scratch_ =
-            fs::temp_directory_path() /
-            ("tharnok-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ = fs::temp_directory_path() /
+                   ("tharnok-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
         boot();

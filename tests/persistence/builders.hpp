@@ -54,11 +54,11 @@ inline Weapon bow() {
 inline void fill_common(combatant& c) {
     for (const auto& z : HITZONE_CODES)
         c.wounds[z] = Num(0);
-    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
-                          "PAinimod", "lepmod", "aumod"})
+    for (const char* m :
+         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
         c.mods[m] = Num(0);
-    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
-                          "exactions", "freeactions"})
+    for (const char* a :
+         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
         c.actions[a] = Num(0);
     for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
         c.attributes[a] = Num(0);
@@ -123,8 +123,7 @@ inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string
     return place(list, slot, std::move(c));
 }
 
-inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::string& name,
-                            int weapons) {
+inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::string& name, int weapons) {
     combatant c;
     fill_common(c);
     c.NSC = true;

@@ -67,17 +67,15 @@ std::vector<std::string> lines_for(std::int64_t slot) {
                              " N f2,w4",   " Sinnenschärfe",
                              " Schwerter", " Hauptwaffe"})
         lines.push_back(s + tail);
-    for (const std::string& target :
-         {"a" + s, "a" + s + " 12", "tp" + s + " 12", "tp" + s + " 12 ko", "sp" + s + " 5 br",
-          "ini" + s + " -3", "ausfall" + s, "entwaffnen" + s})
+    for (const std::string& target : {"a" + s, "a" + s + " 12", "tp" + s + " 12", "tp" + s + " 12 ko",
+                                      "sp" + s + " 5 br", "ini" + s + " -3", "ausfall" + s, "entwaffnen" + s})
         lines.push_back(target);
     return lines;
 }
 
 // Runs the lines through the session (as a front end does) and gives the lines
 // that report a fault inside a command.
-std::vector<std::string> faults(Session& session, CollectOutput& out,
-                                const std::vector<std::string>& lines) {
+std::vector<std::string> faults(Session& session, CollectOutput& out, const std::vector<std::string>& lines) {
     std::vector<std::string> found;
     for (const auto& line : lines) {
         out.lines.clear();

@@ -170,9 +170,7 @@ std::string load_error(const std::string& text) {
     return "(loaded)";
 }
 
-json& fighter_json(json& doc, std::size_t i) {
-    return doc["combatlist"]["combatants"][i]["combatant"];
-}
+json& fighter_json(json& doc, std::size_t i) { return doc["combatlist"]["combatants"][i]["combatant"]; }
 
 } // namespace
 
@@ -259,8 +257,8 @@ TEST(SaveFile, KeyedEntriesRunIntegersFirstInTextOrder) {
     std::vector<std::string> cs;
     for (const auto& e : doc["combatlist"]["combatants"][3]["combatant"]["combatstatus"])
         cs.push_back(e["key"].dump());
-    EXPECT_EQ(cs, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "\"body\"", "\"la\"",
-                                            "\"overall\"", "\"posture\"", "\"ra\""}));
+    EXPECT_EQ(cs, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "\"body\"", "\"la\"", "\"overall\"",
+                                            "\"posture\"", "\"ra\""}));
     // Presence of each optional weapon key follows the variant.
     const json& side = doc["combatlist"]["combatants"][1]["combatant"]["wep"][4];
     EXPECT_EQ(side["key"], "side");
@@ -307,13 +305,11 @@ TEST(SaveFile, SoundOddDocumentsAreAccepted) {
 }
 
 TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
-    const std::string old =
-        "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
-        "Bitte einen JSON-Spielstand verwenden.";
+    const std::string old = "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
+                            "Bitte einen JSON-Spielstand verwenden.";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"a\": \"\xff\"}", "Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand."},
-        {"{\"a\": \"\xed\xa0\x80\"}",
-         "Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand."},
+        {"{\"a\": \"\xed\xa0\x80\"}", "Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand."},
         {"", "Die Datei ist leer."},
         {"  \n\t\r\n ", "Die Datei ist leer."},
         {"Kampf", old},
@@ -325,14 +321,10 @@ TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
         {"{}", "Unbekanntes Tharnok-Spielstandformat."},
         {R"({"format": "other", "format_version": 1})", "Unbekanntes Tharnok-Spielstandformat."},
         {R"({"format": "tharnok-save"})", "Nicht unterstützte Spielstandversion: (fehlt)"},
-        {R"({"format": "tharnok-save", "format_version": 2})",
-         "Nicht unterstützte Spielstandversion: 2"},
-        {R"({"format": "tharnok-save", "format_version": 1.5})",
-         "Nicht unterstützte Spielstandversion: 1.5"},
-        {R"({"format": "tharnok-save", "format_version": "1"})",
-         "Nicht unterstützte Spielstandversion: 1"},
-        {R"({"format": "tharnok-save", "format_version": 1})",
-         "Im Spielstand fehlt der Kampfstatus."},
+        {R"({"format": "tharnok-save", "format_version": 2})", "Nicht unterstützte Spielstandversion: 2"},
+        {R"({"format": "tharnok-save", "format_version": 1.5})", "Nicht unterstützte Spielstandversion: 1.5"},
+        {R"({"format": "tharnok-save", "format_version": "1"})", "Nicht unterstützte Spielstandversion: 1"},
+        {R"({"format": "tharnok-save", "format_version": 1})", "Im Spielstand fehlt der Kampfstatus."},
         {R"({"format": "tharnok-save", "format_version": 1.0, "combatlist": {}})",
          "Ungültiger Tharnok-Spielstand: Combat list field 'light' is missing."},
     };
@@ -344,8 +336,7 @@ TEST(SaveFile, CombatListDetailsAreReported) {
     using Edit = std::function<void(json&)>;
     const std::vector<std::pair<Edit, std::string>> cases = {
         {[](json& cl) { cl = json::array(); }, "Combat list data must be an object."},
-        {[](json& cl) { cl.erase("round_counter"); },
-         "Combat list field 'round_counter' is missing."},
+        {[](json& cl) { cl.erase("round_counter"); }, "Combat list field 'round_counter' is missing."},
         {[](json& cl) { cl.erase("combatants"); }, "Combat list field 'combatants' is missing."},
         {[](json& cl) { cl["light"] = 3; }, "Combat list field 'light' must be a string."},
         {[](json& cl) { cl["light"] = "finster"; },
@@ -364,8 +355,7 @@ TEST(SaveFile, CombatListDetailsAreReported) {
          "Combat list field 'round_counter' must be a whole number (found \"vier\")."},
         {[](json& cl) { cl["round_counter"] = 0; },
          "Combat list field 'round_counter' must lie between 1 and 1000000000."},
-        {[](json& cl) { cl["combatants"][0] = 5; },
-         "Combat list contains an invalid combatant entry."},
+        {[](json& cl) { cl["combatants"][0] = 5; }, "Combat list contains an invalid combatant entry."},
         {[](json& cl) { cl["combatants"][0].erase("slot"); },
          "Combat list contains an incomplete combatant entry."},
         {[](json& cl) { cl["combatants"][0].erase("combatant"); },
@@ -414,8 +404,7 @@ TEST(SaveFile, FighterDetailsAreReported) {
          "Field 'wep' contains an unsupported key type."},
         {3, [](json& f) { f["wep"][0]["key"] = "x"; },
          "A key of field 'wep' must be a whole number (found \"x\")."},
-        {0, [](json& f) { f["status"]["onstore"] = 0; },
-         "Deferred combat action must be an object."},
+        {0, [](json& f) { f["status"]["onstore"] = 0; }, "Deferred combat action must be an object."},
         {1, [](json& f) { f["status"]["onstore"]["action"] = "fly"; },
          "Unsupported deferred combat action 'fly'."},
         {1, [](json& f) { f["status"]["onstore"].erase("action"); },
@@ -460,12 +449,10 @@ TEST(SaveFile, FighterDetailsAreReported) {
         {0, [](json& f) { f["NSC"] = "nein"; }, "Combatant field 'NSC' must be a boolean."},
         {3, [](json& f) { f["NSC"] = false; }, "Combatant field 'NSC' must be true for a beast."},
         {0, [](json& f) { f["name"] = 7; }, "Combatant field 'name' must be a string."},
-        {0, [](json& f) { f["extra"] = true; },
-         "Combatant field 'extra' must be a string or a number."},
+        {0, [](json& f) { f["extra"] = true; }, "Combatant field 'extra' must be a string or a number."},
         {1, [](json& f) { f["inibasis"] = "11"; }, "Combatant field 'inibasis' must be a number."},
         {1, [](json& f) { f["lep"] = "viel"; }, "Combatant field 'lep' must be a number."},
-        {1, [](json& f) { f["lep"] = 18446744073709551615u; },
-         "Combatant field 'lep' is too large."},
+        {1, [](json& f) { f["lep"] = 18446744073709551615u; }, "Combatant field 'lep' is too large."},
         {1, [](json& f) { f.erase("lep"); },
          "Combatant field 'lep' is missing; a non-player character needs it."},
         {1, [](json& f) { f.erase("skills"); },
@@ -478,12 +465,10 @@ TEST(SaveFile, FighterDetailsAreReported) {
          "Combatant field 'actions' entry 'actions' must lie between -10000 and 10000."},
         {0, [](json& f) { f["actions"].erase("ureactions"); },
          "Combatant field 'actions' is missing key 'ureactions'."},
-        {0, [](json& f) { f["wounds"].erase("ko"); },
-         "Combatant field 'wounds' is missing key 'ko'."},
+        {0, [](json& f) { f["wounds"].erase("ko"); }, "Combatant field 'wounds' is missing key 'ko'."},
         {0, [](json& f) { f["wounds"]["ko"] = nullptr; },
          "Combatant field 'wounds' entry 'ko' must be a number."},
-        {0, [](json& f) { f["mods"].erase("nextmod"); },
-         "Combatant field 'mods' is missing key 'nextmod'."},
+        {0, [](json& f) { f["mods"].erase("nextmod"); }, "Combatant field 'mods' is missing key 'nextmod'."},
         {0, [](json& f) { f["attributes"] = json::array(); },
          "Combatant field 'attributes' must be an object."},
         {1,
@@ -496,30 +481,26 @@ TEST(SaveFile, FighterDetailsAreReported) {
              f["sfs"] = {"Linkhand", 3};
          },
          "Combatant field 'sfs' must be a list of strings."},
-        {1, [](json& f) { f["armor"].erase("RS"); },
-         "Combatant field 'armor' is missing key 'RS'."},
+        {1, [](json& f) { f["armor"].erase("RS"); }, "Combatant field 'armor' is missing key 'RS'."},
         {1, [](json& f) { f["charmods"]["Mut"] = "hoch"; },
          "Combatant field 'charmods' entry 'Mut' must be a number."},
         {0, [](json& f) { f["status"].erase("initiative"); },
          "Combatant status is missing key 'initiative'."},
-        {0, [](json& f) { f["status"]["what"] = 0; },
-         "Combatant status field 'what' must be a string."},
+        {0, [](json& f) { f["status"]["what"] = 0; }, "Combatant status field 'what' must be a string."},
         {1, [](json& f) { f["status"].erase("bladewall"); },
          "Combatant status is missing key 'bladewall'; a non-player character needs it."},
         {0, [](json& f) { f["combatstatus"][2]["value"] = "verwirrt"; },
          "Field 'combatstatus' entry 'overall' names no known combat status: 'verwirrt'."},
         {0, [](json& f) { f["combatstatus"][3]["value"] = "sitzend"; },
          "Field 'combatstatus' entry 'posture' must be 'stehend', 'kniend' or 'liegend'."},
-        {0, [](json& f) { f["combatstatus"].erase(4); },
-         "Field 'combatstatus' is missing key 'ra'."},
+        {0, [](json& f) { f["combatstatus"].erase(4); }, "Field 'combatstatus' is missing key 'ra'."},
         {3, [](json& f) { f["combatstatus"].erase(2); },
          "Field 'combatstatus' of a beast is missing key '3'."},
         {1, [](json& f) { f["wep"].erase(4); },
          "Field 'wep' is missing the slot 'side' of a non-player character."},
         {1,
          [](json& f) {
-             f["wep"].push_back(
-                 {{"key", "back"}, {"key_type", "str"}, {"value", f["wep"][0]["value"]}});
+             f["wep"].push_back({{"key", "back"}, {"key_type", "str"}, {"value", f["wep"][0]["value"]}});
          },
          "Field 'wep' holds the slot 'back' that a non-player character does not have."},
         {3, [](json& f) { f["wep"].erase(2); },
@@ -609,8 +590,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
 
     EXPECT_EQ(error, "Kann nicht schreiben: " + path + ": " + std::strerror(EFBIG));
     EXPECT_EQ(read_bytes(path), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
-        << "temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
     // Without the limit the same save replaces the file.
     save_combatlist(path, env.list);
     EXPECT_EQ(decode_save(read_bytes(path), env.services).combatants.size(), 3u);

@@ -10,8 +10,7 @@
 
 namespace tharnok::testing {
 
-inline const std::string FIXTURE_DATA =
-    std::string(THARNOK_SOURCE_DIR) + "/tests/auxiliary/fixtures";
+inline const std::string FIXTURE_DATA = std::string(THARNOK_SOURCE_DIR) + "/tests/auxiliary/fixtures";
 
 struct DataEnv : Env {
     TempDir dir;

@@ -19,9 +19,8 @@ inline Weapon no_weapon() {
     return w;
 }
 
-inline Weapon melee(const std::string& name, const std::string& type, const std::string& skill,
-                    double at, double pa, const std::string& hands = "e", double pw_at = -20.0,
-                    double pw_pa = -20.0) {
+inline Weapon melee(const std::string& name, const std::string& type, const std::string& skill, double at,
+                    double pa, const std::string& hands = "e", double pw_at = -20.0, double pw_pa = -20.0) {
     Weapon w = no_weapon();
     w.name = name;
     w.type = type;
@@ -56,11 +55,11 @@ inline Weapon natural_weapon(const std::string& name, std::int64_t at) {
 inline void zero_record(combatant& c) {
     for (const auto& z : HITZONE_CODES)
         c.wounds[z] = Num(0);
-    for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
-                          "PAinimod", "lepmod", "aumod"})
+    for (const char* m :
+         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
         c.mods[m] = Num(0);
-    for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
-                          "exactions", "freeactions"})
+    for (const char* a :
+         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
         c.actions[a] = Num(0);
     for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
         c.attributes[a] = Num(0);

@@ -32,20 +32,21 @@ struct Env {
     }
     // A non-player character built by hand, as generation would leave it, with
     // empty hands and sheaths; stored under the next slot.
-    combatant& add_npc(const std::string& name, double initiative,
-                       std::vector<std::string> sfs = {}) {
+    combatant& add_npc(const std::string& name, double initiative, std::vector<std::string> sfs = {}) {
         combatant c;
         c.set_list(&list);
         c.NSC = true;
         c.name = name;
-        for (const auto& z : HITZONE_CODES) c.wounds[z] = Num(0);
-        for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod",
-                              "PAinimod", "lepmod", "aumod"})
+        for (const auto& z : HITZONE_CODES)
+            c.wounds[z] = Num(0);
+        for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod",
+                              "lepmod", "aumod"})
             c.mods[m] = Num(0);
-        for (const char* a : {"actions", "reactions", "uactions", "ureactions", "exreactions",
-                              "exactions", "freeactions"})
+        for (const char* a :
+             {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
             c.actions[a] = Num(0);
-        for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"}) c.attributes[a] = Num(12.0);
+        for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+            c.attributes[a] = Num(12.0);
         Weapon none;
         none.name = "-";
         none.type = "-";
@@ -77,7 +78,8 @@ struct Env {
         return fighter(slot);
     }
     void dice(int sides, std::initializer_list<int> faces) {
-        for (int f : faces) rng.push_die(sides, f);
+        for (int f : faces)
+            rng.push_die(sides, f);
     }
 };
 
