@@ -15,7 +15,7 @@ std::string wepkey_str(const WepKey& k) {
 combatant::combatant(combatlist& l, const std::string& filename, const std::string& name_arg,
                      const std::string& ini, Scalar extra_arg) {
     list_ = &l; // generation below already prints and rolls through the list's services
-    init_common(extra_arg);
+    init_record(extra_arg);
     if (!name_arg.empty()) {
         NSC = false;
         name = name_arg;
@@ -37,20 +37,18 @@ combatant::combatant(combatlist& l, const std::string& filename, const std::stri
     show = true;
 }
 
-void combatant::init_common(const Scalar& extra_arg) {
+void combatant::init_record(const Scalar& extra_arg) {
     NSC = true;
     beast = false;
     extra = extra_arg;
     combatstatus = CombatStatus{};
     for (const auto& z : HITZONE_CODES)
         wounds[z] = Num(0);
-    for (const char* m :
-         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
+    for (const auto& m : MOD_KEYS)
         mods[m] = Num(0);
-    for (const char* a :
-         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
+    for (const auto& a : ACTION_KEYS)
         actions[a] = Num(0);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+    for (const auto& a : ATTRIBUTE_KEYS)
         attributes[a] = Num(0);
 }
 

@@ -62,6 +62,14 @@ struct Status {
     friend bool operator==(const Status&, const Status&) = default;
 };
 
+// The fixed keys of the fighter's mappings; every fighter holds all of them.
+inline const std::vector<std::string> WEAPON_SLOTS = {"rightholster", "leftholster", "right", "left", "side"};
+inline const std::vector<std::string> MOD_KEYS = {"nextmod", "ATmod",  "PAmod",    "ATrmod", "PArmod",
+                                                  "ATlmod",  "PAlmod", "PAinimod", "lepmod", "aumod"};
+inline const std::vector<std::string> ACTION_KEYS = {"actions",     "reactions", "uactions",   "ureactions",
+                                                     "exreactions", "exactions", "freeactions"};
+inline const std::vector<std::string> ATTRIBUTE_KEYS = {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"};
+
 inline const std::vector<std::string> SERIALIZABLE_FIELDS = {
     "NSC",     "beast",   "extra",    "wounds",    "mods",   "actions",    "attributes",
     "name",    "status",  "inibasis", "archetype", "desc",   "armor",      "charmods",
@@ -252,8 +260,11 @@ public:
                      const Scalar& effective, const Scalar& roll) const;
     static std::string format_debug_value(const Scalar& v);
 
+    // The first steps of every construction: flags, combat status and the mappings
+    // with all their keys at 0 (also used by readers that fill the rest by hand).
+    void init_record(const Scalar& extra_arg = Num(0));
+
 private:
-    void init_common(const Scalar& extra_arg);
     combatlist* list_ = nullptr;
 };
 

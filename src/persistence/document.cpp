@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace tharnok {
 
@@ -185,7 +186,7 @@ NumPair read_pair(const json& v, const std::string& what) {
 // A mapping with fixed keys, all required; keys the record does not know are left out.
 // The action counts are spent one by one (the end of a round spends all that are
 // left), so they are bounded; free actions are never run through and are not.
-NumMap read_fixed_map(const json& v, const std::string& field, const std::vector<std::string>& keys) {
+NumMap read_fixed_map(const json& v, const std::string& field, std::span<const std::string> keys) {
     const std::string what = "Combatant field " + squote(field);
     need_object(v, what);
     NumMap out;
@@ -247,14 +248,6 @@ const std::vector<std::string>& required_onstore_keys(const std::string& kind) {
     if (kind == "resolve_ranged") return ranged;
     return none;
 }
-
-const std::vector<std::string> NSC_SLOTS = {"rightholster", "leftholster", "right", "left", "side"};
-const std::vector<std::string> WOUND_KEYS = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
-const std::vector<std::string> MOD_KEYS = {"nextmod", "ATmod",  "PAmod",    "ATrmod", "PArmod",
-                                           "ATlmod",  "PAlmod", "PAinimod", "lepmod", "aumod"};
-const std::vector<std::string> ACTION_KEYS = {"actions",     "reactions", "uactions",   "ureactions",
-                                              "exreactions", "exactions", "freeactions"};
-const std::vector<std::string> ATTRIBUTE_KEYS = {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"};
 
 Weapon read_weapon(const json& v, const std::string& slot) {
     const std::string what = "Weapon " + squote(slot);
@@ -350,11 +343,11 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
         }
         if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
     } else if (nsc) {
-        for (const auto& s : NSC_SLOTS)
+        for (const auto& s : WEAPON_SLOTS)
             if (!out.count(WepKey(s)))
                 fail("Field 'wep' is missing the slot " + squote(s) + " of a non-player character.");
         for (const auto& [k, w] : out)
-            if (!std::holds_alternative<std::string>(k) || !contains(NSC_SLOTS, std::get<std::string>(k)))
+            if (!std::holds_alternative<std::string>(k) || !contains(WEAPON_SLOTS, std::get<std::string>(k)))
                 fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
                      " that a non-player character does not have.");
     }
@@ -383,7 +376,7 @@ void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
     else if (f == "extra")
         c.extra = read_scalar(v, what);
     else if (f == "wounds")
-        c.wounds = read_fixed_map(v, f, WOUND_KEYS);
+        c.wounds = read_fixed_map(v, f, HITZONE_CODES);
     else if (f == "mods")
         c.mods = read_fixed_map(v, f, MOD_KEYS);
     else if (f == "actions")

@@ -1,24 +1,17 @@
 #include "auxiliary/errors.hpp"
 #include "auxiliary/ruledata.hpp"
+#include "support/data_error.hpp"
 #include "support/tempdir.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace tharnok;
+using tharnok::testing::message_of;
 using tharnok::testing::TempDir;
 
 namespace {
 
 using List = std::vector<std::string>;
-
-std::string message_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DataError& e) {
-        return e.what();
-    }
-    return "(kein Fehler)";
-}
 
 // A small, complete set of rule tables.
 void write_tables(const TempDir& d) {

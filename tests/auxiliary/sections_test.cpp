@@ -1,11 +1,13 @@
 #include "auxiliary/errors.hpp"
 #include "auxiliary/sections.hpp"
 #include "support/data_env.hpp"
+#include "support/data_error.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace tharnok;
 using tharnok::testing::DataEnv;
+using tharnok::testing::message_of;
 using tharnok::testing::TempDir;
 
 namespace {
@@ -23,15 +25,6 @@ Section section(std::vector<Row> rows) {
 std::string chosen(ScriptedRandom& rng, const Section& s, double u) {
     rng.push(u);
     return field_str(get_random(rng, s).fields.at(0));
-}
-
-std::string message_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DataError& e) {
-        return e.what();
-    }
-    return "(kein Fehler)";
 }
 
 } // namespace

@@ -3,42 +3,22 @@
 #include "auxiliary/sections.hpp"
 #include "cli/cli_app.hpp"
 #include "support/data_env.hpp"
+#include "support/run_cli.hpp"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 using namespace tharnok;
+using tharnok::testing::CliRun;
 using tharnok::testing::DataEnv;
+using tharnok::testing::run_cli;
 using tharnok::testing::TempDir;
 
 namespace {
 
-struct CliRun {
-    std::string out;
-    int status;
-};
-
 // Runs tharnok-cli in `dir` with `args` and `input`; standard error joins the output.
 CliRun run_in(const std::string& dir, const std::string& args, const std::string& input = "") {
-    static int calls = 0;
-    const std::string in_path = ::testing::TempDir() + "cli_data_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                std::to_string(++calls) + ".txt";
-    std::ofstream(in_path, std::ios::binary) << input;
-    const std::string cmd = "cd '" + dir + "' && " + THARNOK_CLI + " " + args + " < '" + in_path + "' 2>&1";
-    CliRun r{"", -1};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return run_cli(input, args, dir, true);
 }
 
 // A front end on the fixture data set with scripted draws.

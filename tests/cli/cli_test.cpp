@@ -1,38 +1,14 @@
 // The terminal front end, run as a real process.
-#include <array>
-#include <cstdio>
+#include "support/run_cli.hpp"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
+
+using tharnok::testing::CliRun;
+using tharnok::testing::run_cli;
 
 namespace {
-
-struct CliRun {
-    std::string out;
-    int status;
-};
-
-// Runs tharnok-cli with `args`, feeding `input` on standard input (stderr dropped).
-CliRun run_cli(const std::string& input, const std::string& args = "") {
-    // Tests run in parallel processes: every input file gets a name of its own.
-    static int calls = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string in_path =
-        ::testing::TempDir() + "cli_" + info->name() + "_" + std::to_string(++calls) + ".txt";
-    std::ofstream(in_path, std::ios::binary) << input;
-    const std::string cmd = std::string(THARNOK_CLI) + " " + args + " < " + in_path + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    CliRun r{"", -1};
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 std::string write_file(const std::string& name, const std::string& text) {
     const std::string path =

@@ -52,16 +52,7 @@ inline Weapon bow() {
 }
 
 inline void fill_common(combatant& c) {
-    for (const auto& z : HITZONE_CODES)
-        c.wounds[z] = Num(0);
-    for (const char* m :
-         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
-        c.mods[m] = Num(0);
-    for (const char* a :
-         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
-        c.actions[a] = Num(0);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
-        c.attributes[a] = Num(0);
+    c.init_record();
     c.status.bladewall = false;
     c.status.bladestorm = false;
 }

@@ -52,23 +52,10 @@ inline Weapon natural_weapon(const std::string& name, std::int64_t at) {
     return w;
 }
 
-inline void zero_record(combatant& c) {
-    for (const auto& z : HITZONE_CODES)
-        c.wounds[z] = Num(0);
-    for (const char* m :
-         {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod", "lepmod", "aumod"})
-        c.mods[m] = Num(0);
-    for (const char* a :
-         {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
-        c.actions[a] = Num(0);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
-        c.attributes[a] = Num(0);
-}
-
 // A non-player character with empty hands and sheaths, no armor weight, no skills.
 inline combatant npc(const std::string& name) {
     combatant c;
-    zero_record(c);
+    c.init_record();
     c.name = name;
     c.status.bladewall = false;
     c.status.bladestorm = false;
@@ -95,7 +82,7 @@ inline combatant npc(const std::string& name) {
 
 inline combatant beast(const std::string& name, std::vector<Weapon> naturals) {
     combatant c;
-    zero_record(c);
+    c.init_record();
     c.beast = true;
     c.name = name;
     c.status.bladewall = false;
@@ -122,7 +109,7 @@ inline combatant beast(const std::string& name, std::vector<Weapon> naturals) {
 
 inline combatant pc(const std::string& name, double ini) {
     combatant c;
-    zero_record(c);
+    c.init_record();
     c.NSC = false;
     c.name = name;
     c.status.initiative = Num(ini);

@@ -37,15 +37,8 @@ struct Env {
         c.set_list(&list);
         c.NSC = true;
         c.name = name;
-        for (const auto& z : HITZONE_CODES)
-            c.wounds[z] = Num(0);
-        for (const char* m : {"nextmod", "ATmod", "PAmod", "ATrmod", "PArmod", "ATlmod", "PAlmod", "PAinimod",
-                              "lepmod", "aumod"})
-            c.mods[m] = Num(0);
-        for (const char* a :
-             {"actions", "reactions", "uactions", "ureactions", "exreactions", "exactions", "freeactions"})
-            c.actions[a] = Num(0);
-        for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+        c.init_record();
+        for (const auto& a : ATTRIBUTE_KEYS)
             c.attributes[a] = Num(12.0);
         Weapon none;
         none.name = "-";
