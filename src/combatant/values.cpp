@@ -270,7 +270,10 @@ Num combatant::get_rangevalue(std::string_view hand) const {
     const bool r = hand == "ra";
     const Weapon& w = r ? right(*this) : left(*this);
     if (w.empty_hand()) return Num(0);
-    value = value + mod(*this, r ? "ATrmod" : "ATlmod") + weapon_skill(*this, w) + fk_be(*this, w);
+    // One lookup per statement: a weapon lacking both skill and type names the skill.
+    Num skill = weapon_skill(*this, w);
+    Num be = fk_be(*this, w);
+    value = value + mod(*this, r ? "ATrmod" : "ATlmod") + skill + be;
     if (check_sf("Entfernungssinn")) value = value + Num(2);
     return value;
 }

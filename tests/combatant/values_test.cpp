@@ -282,23 +282,33 @@ TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
 }
 
 TEST_F(Values, WeaponThatCannotBeValuedNamesWeaponSkillOrTypeAndFighter) {
-    combatant& c = swordsman();
-    c.wep[std::string("right")].skill = "Säbel";
-    try {
-        c.get_atvalue("ra");
-        FAIL();
-    } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(), "Die Waffe \"Langschwert\" von Söldner braucht die Fertigkeit \"Säbel\", die "
-                               "Söldner nicht hat.");
-    }
-    c.wep[std::string("right")] = melee("Streitkolben", "Hiebwaffe", "Schwerter", 0.0, 0.0);
-    try {
-        c.get_pavalue("ra");
-        FAIL();
-    } catch (const DataError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Der Waffentyp \"Hiebwaffe\" der Waffe \"Streitkolben\" von Söldner fehlt in der "
-                     "Waffentyp-Tabelle.");
+    struct FaultCase {
+        Weapon right;
+        std::function<Num(const combatant&)> value;
+        const char* message;
+    };
+    const char* no_skill = "Die Waffe \"Streitkolben\" von Söldner braucht die Fertigkeit \"Säbel\", die "
+                           "Söldner nicht hat.";
+    const char* no_type = "Der Waffentyp \"Hiebwaffe\" der Waffe \"Streitkolben\" von Söldner fehlt in der "
+                          "Waffentyp-Tabelle.";
+    const std::vector<FaultCase> cases = {
+        {melee("Streitkolben", "Schwert", "Säbel", 0.0, 0.0),
+         [](const combatant& c) { return c.get_atvalue("ra"); }, no_skill},
+        {melee("Streitkolben", "Hiebwaffe", "Schwerter", 0.0, 0.0),
+         [](const combatant& c) { return c.get_pavalue("ra"); }, no_type},
+        // With both missing, the skill is named first, as it is looked up first.
+        {ranged("Streitkolben", "Hiebwaffe", "Säbel"),
+         [](const combatant& c) { return c.get_rangevalue("ra"); }, no_skill},
+    };
+    for (const auto& k : cases) {
+        combatant& c = swordsman();
+        c.wep[std::string("right")] = k.right;
+        try {
+            k.value(c);
+            ADD_FAILURE() << k.message;
+        } catch (const DataError& e) {
+            EXPECT_STREQ(e.what(), k.message);
+        }
     }
 }
 
