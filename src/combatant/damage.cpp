@@ -6,14 +6,17 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tharnok {
 
 namespace {
 
 const std::array<std::string, 5> RANGE_CLASSES = {"sn", "n", "m", "w", "ew"};
-// Damage points to the body that follow a wound must not wound again.
-const Num NO_WOUND_WTMOD = Num(100);
+// Damage points to the body that follow a wound must not wound again. The rules lift
+// the thresholds by 100; we lift them past any value, so that thresholds far below
+// zero (hand-written data, an edited save file) cannot start an endless chain of wounds.
+const Num NO_WOUND_WTMOD = Num(std::numeric_limits<double>::infinity());
 constexpr std::int64_t MAX_DICE = 1000;
 
 // A value rounded half to even to a whole number; one beyond the integer range stays real.

@@ -326,3 +326,14 @@ TEST_F(Damage, LifePointsDriveTheStatus) {
                       "Ork erhält 17 Schadenspunkte.\n"
                       "Ork ist tot!\n");
 }
+
+TEST_F(Damage, WoundDamageNeverWoundsAgainWhateverTheThresholds) {
+    // A save file may carry thresholds far below zero; the chest wound's own damage
+    // points must still cause no wound (and no endless chain of wounds).
+    ork->wthresh = std::vector<Num>{Num(-500), Num(-400), Num(-300)};
+    env.dice(6, {2});
+    ork->get_wound("br");
+    EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am Brust.\nOrk erhält 2 Schadenspunkte.\n");
+    EXPECT_EQ(ork->wounds["br"], Num(1));
+    EXPECT_EQ(env.rng.left(), 0u);
+}
