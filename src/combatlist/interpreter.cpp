@@ -296,8 +296,7 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     // A negative factor would turn the damage into healing.
     if (multiplier < 0.0) return cl.out().line("Der Schadensfaktor darf nicht negativ sein.");
     // Damage beyond the whole numbers cannot be shown or saved faithfully.
-    if (static_cast<double>(*damage) * multiplier >= 9.0e18)
-        return cl.out().line("Der Schaden ist zu groß.");
+    if (static_cast<double>(*damage) * multiplier >= 9.0e18) return cl.out().line("Der Schaden ist zu groß.");
     if (armor_counts)
         c.get_tp(Num::integer(*damage), location, wtmod, Num(0), false, Num(multiplier));
     else
