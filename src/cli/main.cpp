@@ -79,11 +79,13 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--check-data") {
             check = true;
-        } else if (arg == "--seed" && i + 1 < argc) {
+        } else if ((arg == "--seed" || arg == "--random-script") && i + 1 >= argc) {
+            return usage_error(arg + " braucht einen Wert.");
+        } else if (arg == "--seed") {
             auto seed = parse_int(argv[++i]);
             if (!seed || *seed < 0) return usage_error("--seed braucht eine ganze Zahl ab 0.");
             rng = std::make_unique<EngineRandom>(static_cast<unsigned long long>(*seed));
-        } else if (arg == "--random-script" && i + 1 < argc) {
+        } else if (arg == "--random-script") {
             std::string error;
             rng = read_script(argv[++i], error);
             if (!rng) return usage_error(error);

@@ -147,6 +147,9 @@ void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onst
     status.onstore = std::move(command);
     actions["actions"] += actions["reactions"];
     actions["reactions"] = Num(0);
+    // A chosen reaction has just become an action; spending the emptied reaction
+    // count instead would leave it at -1 and the fighter one unit richer.
+    if (action == "reactions") action = "actions";
     do_action(action);
     // A long action that already ended in the spending above (length 1), or that
     // never counts (length 0), leaves no running status behind.

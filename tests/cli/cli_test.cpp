@@ -47,7 +47,11 @@ TEST(Cli, ScriptedDiceAndTheirEnd) {
 
 TEST(Cli, BadOptionsAndFiles) {
     EXPECT_EQ(run_cli("", "--bogus").status, 2);
-    EXPECT_EQ(run_cli("", "--seed").status, 2);
+    for (const char* opt : {"--seed", "--random-script"}) {
+        CliRun r = run_cli("", opt, "", true);
+        EXPECT_EQ(r.status, 2) << opt;
+        EXPECT_EQ(r.out.rfind("tharnok-cli: " + std::string(opt) + " braucht einen Wert.\n", 0), 0u) << r.out;
+    }
     EXPECT_EQ(run_cli("", "--seed abc").status, 2);
     EXPECT_EQ(run_cli("", "--random-script /nonexistent/file").status, 2);
     EXPECT_EQ(run_cli("", "--random-script " + write_file("bad.txt", "0.5\n1.5\n")).status, 2);

@@ -112,6 +112,19 @@ TEST(LongAction, ZauberOverThreeActions) {
     EXPECT_EQ(c.combatstatus.overall, "normal");
 }
 
+TEST(LongAction, StartedWithOnlyAReactionSpendsThatUnit) {
+    Env env;
+    combatant& c = env.add_pc("Ida", "0"); // no action, one reaction
+    EXPECT_EQ(env.run("1 lang Zauber 3"), "");
+    EXPECT_EQ(c.actions["actions"], Num(0));
+    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.status.ongoing, Num(2));
+    EXPECT_EQ(env.run("1 ak"),
+              "Ida hat keine Aktionen mehr!\nIda hat keine Aktionen mehr!\nIda führt eine Aktion aus.\n");
+    EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\n"); // nothing left over to count down
+    EXPECT_EQ(c.status.ongoing, Num(2));
+}
+
 TEST(LongAction, LengthOneAndZeroLeaveNoRunningStatus) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
