@@ -161,9 +161,12 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
             say("Bitte zuerst eine Kampfgruppe auswählen.");
             return;
         }
+        // A slip of the finger ("1000" for "10") must not make the program generate
+        // for minutes or run out of memory; no encounter at the table needs more.
+        constexpr std::int64_t most = 100;
         const auto number = parse_int(Nselection);
-        if (!number || *number < 1) {
-            say("Die Anzahl der Kämpfer muss eine ganze Zahl ab 1 sein.");
+        if (!number || *number < 1 || *number > most) {
+            say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis 100 sein.");
             return;
         }
         a.list1().add_group(*Kselection, *number);
@@ -223,7 +226,6 @@ void MainFrame::do_load() {
     Tharnok& a = app();
     const auto path = a.dialogs().open_path(this, "Datei Auswählen", wildcard);
     if (!path) return;
-    a.to_end_of_messages();
     try {
         combatlist loaded = load_combatlist(*path, a.services());
         a.session().replace(std::move(loaded));

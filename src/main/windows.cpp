@@ -51,6 +51,14 @@ StatusFrame::StatusFrame(wxWindow* parent)
     SetSizer(sizer);
     Layout();
     set_icon_from(*this, "status.ico");
+    // Without a close box a window manager may still send a close request (Alt+F4);
+    // the messages of the whole run live here, so the window stays until shutdown.
+    Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+        if (event.CanVeto())
+            event.Veto();
+        else
+            event.Skip();
+    });
 }
 
 void StatusFrame::write(const wxString& text) { text_ctrl_1->WriteText(text); }

@@ -13,6 +13,8 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -219,6 +221,22 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     EXPECT_EQ(shown_line(), "");
     EXPECT_EQ(from_wx(main().combo_box_3->GetValue()), "1");
     EXPECT_EQ(main().combo_box_3->GetCount(), 15u);
+    EXPECT_EQ(from_wx(main().combo_box_3->GetString(14)), "15");
+
+    // The texts of the main window, letter by letter.
+    wxMenuBar* menus = main().GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_EQ(menus->GetMenuCount(), 1u);
+    EXPECT_EQ(from_wx(menus->GetMenuLabel(0)), "Datei");
+    ASSERT_NE(menus->FindItem(1), nullptr);
+    ASSERT_NE(menus->FindItem(2), nullptr);
+    EXPECT_EQ(from_wx(menus->FindItem(1)->GetItemLabel()), "&Laden");
+    EXPECT_EQ(from_wx(menus->FindItem(2)->GetItemLabel()), "&Speichern");
+    EXPECT_EQ(from_wx(main().label_1->GetLabel()), "Einzelkämpfer");
+    EXPECT_EQ(from_wx(main().label_2->GetLabel()), "Kampfgruppen");
+    EXPECT_EQ(from_wx(main().button_1->GetLabel()), "Hinzufügen");
+    EXPECT_EQ(from_wx(main().button_2->GetLabel()), "Hinzufügen");
+    EXPECT_TRUE(main().text_ctrl_1->HasFlag(wxTE_PROCESS_ENTER));
 }
 
 TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
@@ -373,15 +391,18 @@ TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
     press(main().button_2);
     EXPECT_EQ(new_messages(), "Bitte zuerst eine Kampfgruppe auswählen.\n");
     type_into(main().combo_box_2, "Wegelagerer");
-    type_into(main().combo_box_3, "viele");
-    press(main().button_2);
-    EXPECT_EQ(new_messages(), "Die Anzahl der Kämpfer muss eine ganze Zahl ab 1 sein.\n");
+    for (const char* count : {"viele", "0", "-3", "101", "99999999999999999999"}) {
+        type_into(main().combo_box_3, count);
+        press(main().button_2);
+        EXPECT_EQ(new_messages(), "Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis 100 sein.\n")
+            << count;
+    }
     EXPECT_TRUE(app().list1().combatants.empty());
     // Each press leaves its snapshot, and none touches the history.
-    EXPECT_EQ(depth(), 3u);
+    EXPECT_EQ(depth(), 7u);
     EXPECT_TRUE(app().history().empty());
     EXPECT_EQ(main().Kselection, "Wegelagerer");
-    EXPECT_EQ(main().Nselection, "viele");
+    EXPECT_EQ(main().Nselection, "99999999999999999999");
 }
 
 TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
@@ -455,9 +476,11 @@ TEST_F(DeskTest, LoadingAfterCommandsThenUndoReturnsToTheStateBeforeTheLastComma
     new_messages();
 
     dialogs_->paths.push_back(one);
-    key(12); // Ctrl+L
+    app().statusframe()->text_ctrl_1->SetInsertionPoint(0); // the user clicked into the text
+    key(12);                                                // Ctrl+L
     EXPECT_TRUE(dialogs_->boxes.empty());
-    EXPECT_EQ(new_messages(), ""); // a load writes nothing
+    EXPECT_EQ(new_messages(), ""); // a load writes nothing and moves no insertion point
+    EXPECT_EQ(app().statusframe()->text_ctrl_1->GetInsertionPoint(), 0);
     ASSERT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().list1().combatants.begin()->second.name, "Hagen");
     EXPECT_EQ(app().list1().round_counter, 1);
@@ -500,6 +523,10 @@ TEST_F(DeskTest, AClosedOverviewWindowIsNeverUsedAgain) {
     app().showframe()->Close();
     settle();
     EXPECT_EQ(app().showframe(), nullptr);
+    // The message window refuses a close request and stays.
+    EXPECT_FALSE(app().statusframe()->Close());
+    settle();
+    ASSERT_NE(app().statusframe(), nullptr);
     enter("add Hagen 12");
     enter("back");
     EXPECT_EQ(app().list1().combatants.size(), 0u);
@@ -578,16 +605,29 @@ TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
     keyboard.Char(WXK_DOWN);
     ASSERT_TRUE(pump_until([&] { return app().counter == -1; }));
     EXPECT_EQ(shown_line(), "kr");
+    // Typing after browsing edits the entry shown; the edited line is what runs.
+    keyboard.Text("x");
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return app().history().size() == 3; }));
+    EXPECT_EQ(app().history().back(), "krx");
+    EXPECT_EQ(app().counter, 0);
+    keyboard.Char(WXK_UP);
+    ASSERT_TRUE(pump_until([&] { return app().counter == -1; }));
+    EXPECT_EQ(shown_line(), "krx");
 
     command_line().ChangeValue("");
     keyboard.Text("back");
     keyboard.Char(WXK_RETURN);
-    ASSERT_TRUE(pump_until([&] { return app().list1().round_counter == 1; }));
-    EXPECT_EQ(app().history().size(), 2u);
+    ASSERT_TRUE(pump_until([&] { return depth() == 2; }));
+    EXPECT_EQ(app().history().size(), 3u);
+    EXPECT_EQ(shown_line(), "");
 
-    keyboard.Char('s', wxMOD_CONTROL); // answered with "cancel"
-    ASSERT_TRUE(pump_until([&] { return dialogs_->asked.size() == 1; }));
-    EXPECT_EQ(dialogs_->asked[0], "Speichern unter...");
+    // Each control key opens its dialog once (answered with "cancel").
+    keyboard.Char('s', wxMOD_CONTROL);
+    keyboard.Char('l', wxMOD_CONTROL);
+    ASSERT_TRUE(pump_until([&] { return dialogs_->asked.size() >= 2; }));
+    pump_until([] { return false; });
+    EXPECT_EQ(dialogs_->asked, (std::vector<std::string>{"Speichern unter...", "Datei Auswählen"}));
 }
 
 } // namespace
