@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <editline/readline.h>
 #include <fstream>
 #include <iostream>
@@ -23,8 +24,10 @@ int usage_error(const std::string& msg) {
 }
 
 std::unique_ptr<Random> read_script(const std::string& path, std::string& error) {
+    std::error_code ec;
     std::ifstream in(path);
-    if (!in) {
+    // A folder opens like a file but gives no lines; it is no script either.
+    if (!in || std::filesystem::is_directory(path, ec)) {
         error = "Die Datei mit Zufallszahlen kann nicht gelesen werden: " + path;
         return nullptr;
     }
@@ -41,6 +44,10 @@ std::unique_ptr<Random> read_script(const std::string& path, std::string& error)
             return nullptr;
         }
         rng->push(*v);
+    }
+    if (in.bad()) {
+        error = "Die Datei mit Zufallszahlen kann nicht gelesen werden: " + path;
+        return nullptr;
     }
     return rng;
 }

@@ -54,6 +54,7 @@ TEST(Cli, BadOptionsAndFiles) {
     }
     EXPECT_EQ(run_cli("", "--seed abc").status, 2);
     EXPECT_EQ(run_cli("", "--random-script /nonexistent/file").status, 2);
+    EXPECT_EQ(run_cli("w6\n", "--random-script " + ::testing::TempDir()).status, 2); // a folder
     EXPECT_EQ(run_cli("", "--random-script " + write_file("bad.txt", "0.5\n1.5\n")).status, 2);
     CliRun seeded = run_cli("w20\nw20\nw20\n", "--seed 7");
     EXPECT_EQ(seeded.status, 0);
