@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <editline/readline.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
