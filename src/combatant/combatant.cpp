@@ -107,6 +107,7 @@ void combatant::update_posture(const std::string& posture) {
         update_combatstatus("normal");
         // Standing up ends the posture's own status; "normal" alone could not
         // replace it, and the overview would show the fighter down for good.
+        combatstatus.posture = posture;
         end_passing_status({"am Boden", "auf den Knien"});
     }
     combatstatus.posture = posture;
@@ -141,7 +142,13 @@ void combatant::update_combatstatus(const std::string& s) {
 
 void combatant::end_passing_status(std::initializer_list<std::string_view> passing) {
     for (auto p : passing)
-        if (combatstatus.overall == p) combatstatus.overall = "normal";
+        if (combatstatus.overall == p) combatstatus.overall = posture_status();
+}
+
+std::string combatant::posture_status() const {
+    if (combatstatus.posture == "liegend") return "am Boden";
+    if (combatstatus.posture == "kniend") return "auf den Knien";
+    return "normal";
 }
 
 void combatant::check_combatstatus() {

@@ -130,8 +130,10 @@ public:
     void update_posture(const std::string& posture);
     void update_combatstatus(const std::string& status);
     void check_combatstatus();
-    // Sets "normal" when the overall status is one of these passing statuses.
+    // When the overall status is one of these passing statuses, it falls back to
+    // what the posture shows ("normal" standing, "am Boden" lying, "auf den Knien").
     void end_passing_status(std::initializer_list<std::string_view> passing);
+    std::string posture_status() const;
     bool check_sf(std::string_view sf) const;
     bool check_pw() const;
     bool check_bk() const;

@@ -185,3 +185,13 @@ TEST(Round, RegenerationAndSallyStop) {
     env.run("aus1");
     EXPECT_EQ(c.status.initiative.str(), "6.0");
 }
+
+TEST(LongAction, EndingFallsBackToWhatThePostureShows) {
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.update_posture("liegend");
+    env.run("1 lang Zielen 2");
+    EXPECT_EQ(c.combatstatus.overall, "ongoing");
+    c.do_action("actions");
+    EXPECT_EQ(c.combatstatus.overall, "am Boden"); // still lying once the long action is done
+}
