@@ -93,6 +93,10 @@ bool cmd_liste(CliApp& app, const std::string&) {
 }
 
 bool save_command(CliApp& app, const std::string& path) {
+    if (path.empty()) {
+        app.services().out.line("Speichern fehlgeschlagen: Kein Pfad angegeben: \":speichern PFAD\".");
+        return true;
+    }
     try {
         save_combatlist(path, app.session().list());
     } catch (const std::exception& e) {
@@ -103,13 +107,17 @@ bool save_command(CliApp& app, const std::string& path) {
 
 // A failed load keeps the encounter; a loaded one replaces it without an undo step.
 bool load_command(CliApp& app, const std::string& path) {
+    if (path.empty()) {
+        app.services().out.line("Laden fehlgeschlagen: Kein Pfad angegeben: \":laden PFAD\".");
+        return true;
+    }
     try {
         app.session().replace(load_combatlist(path, app.services()));
     } catch (const std::exception& e) {
         app.services().out.line(std::string("Laden fehlgeschlagen: ") + e.what());
         return true;
     }
-    if (app.session().render) app.session().render(app.session().list());
+    render(app);
     return true;
 }
 

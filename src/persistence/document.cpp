@@ -86,6 +86,17 @@ json armor_to_json(const Armor& a) {
     return o;
 }
 
+// The number fields that only generated fighters have, by their key.
+const std::vector<std::pair<std::string, std::optional<Num> combatant::*>>& optional_numbers() {
+    static const std::vector<std::pair<std::string, std::optional<Num> combatant::*>> table = {
+        {"lep", &combatant::lep},         {"lepmax", &combatant::lepmax},
+        {"au", &combatant::au},           {"aumax", &combatant::aumax},
+        {"gs", &combatant::gs},           {"atbasis", &combatant::atbasis},
+        {"pabasis", &combatant::pabasis}, {"fkbasis", &combatant::fkbasis},
+        {"atbias", &combatant::atbias},   {"numactions", &combatant::numactions}};
+    return table;
+}
+
 // ---- reading: one helper per kind of value; `what` names the place for messages ----
 
 const json* find_key(const json& obj, const std::string& key) {
@@ -144,26 +155,25 @@ Scalar read_scalar(const json& v, const std::string& what) {
     fail(what + " must be a string or a number.");
 }
 
-std::vector<std::string> read_texts(const json& v, const std::string& what) {
-    if (!v.is_array()) fail(what + " must be a list of strings.");
+// The texts of an array that holds texts only.
+std::optional<std::vector<std::string>> texts_of(const json& v) {
+    if (!v.is_array()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& e : v) {
-        if (!e.is_string()) fail(what + " must be a list of strings.");
+        if (!e.is_string()) return std::nullopt;
         out.push_back(e.get<std::string>());
     }
     return out;
 }
 
+std::vector<std::string> read_texts(const json& v, const std::string& what) {
+    if (auto texts = texts_of(v)) return *texts;
+    fail(what + " must be a list of strings.");
+}
+
 TextOrList read_text_or_list(const json& v, const std::string& what) {
     if (v.is_string()) return v.get<std::string>();
-    if (v.is_array()) {
-        std::vector<std::string> out;
-        for (const auto& e : v) {
-            if (!e.is_string()) fail(what + " must be a string or a list of strings.");
-            out.push_back(e.get<std::string>());
-        }
-        return out;
-    }
+    if (auto texts = texts_of(v)) return *texts;
     fail(what + " must be a string or a list of strings.");
 }
 
@@ -369,12 +379,30 @@ bool needed(const std::string& field, Kind kind) {
 
 void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
     const std::string what = "Combatant field " + squote(f);
+    for (const auto& [k, member] : optional_numbers())
+        if (f == k) {
+            // A beast's actions per round are run through one by one.
+            c.*member = f == "numactions" ? read_count(v, what, 0) : read_num(v, what);
+            return;
+        }
     if (f == "NSC")
         c.NSC = read_bool(v, what);
     else if (f == "beast")
         c.beast = read_bool(v, what);
+    else if (f == "show")
+        c.show = read_bool(v, what);
     else if (f == "extra")
         c.extra = read_scalar(v, what);
+    else if (f == "inibasis")
+        c.inibasis = kind == Kind::pc ? read_scalar(v, what) : Scalar(read_num(v, what));
+    else if (f == "name")
+        c.name = read_text(v, what);
+    else if (f == "archetype")
+        c.archetype = read_text(v, what);
+    else if (f == "desc")
+        c.desc = read_text(v, what);
+    else if (f == "sfs")
+        c.sfs = read_texts(v, what);
     else if (f == "wounds")
         c.wounds = read_fixed_map(v, f, HITZONE_CODES);
     else if (f == "mods")
@@ -383,46 +411,14 @@ void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
         c.actions = read_fixed_map(v, f, ACTION_KEYS);
     else if (f == "attributes")
         c.attributes = read_fixed_map(v, f, ATTRIBUTE_KEYS);
-    else if (f == "name")
-        c.name = read_text(v, what);
-    else if (f == "inibasis") {
-        c.inibasis = kind == Kind::pc ? read_scalar(v, what) : Scalar(read_num(v, what));
-    } else if (f == "archetype")
-        c.archetype = read_text(v, what);
-    else if (f == "desc")
-        c.desc = read_text(v, what);
-    else if (f == "armor")
-        c.armor = read_armor(v);
     else if (f == "charmods")
         c.charmods = read_open_map(v, f);
-    else if (f == "sfs")
-        c.sfs = read_texts(v, what);
     else if (f == "skills")
         c.skills = read_open_map(v, f);
-    else if (f == "lep")
-        c.lep = read_num(v, what);
-    else if (f == "lepmax")
-        c.lepmax = read_num(v, what);
-    else if (f == "au")
-        c.au = read_num(v, what);
-    else if (f == "aumax")
-        c.aumax = read_num(v, what);
-    else if (f == "gs")
-        c.gs = read_num(v, what);
-    else if (f == "atbasis")
-        c.atbasis = read_num(v, what);
-    else if (f == "pabasis")
-        c.pabasis = read_num(v, what);
-    else if (f == "fkbasis")
-        c.fkbasis = read_num(v, what);
+    else if (f == "armor")
+        c.armor = read_armor(v);
     else if (f == "wthresh")
         c.wthresh = read_nums(v, what, 3);
-    else if (f == "atbias")
-        c.atbias = read_num(v, what);
-    else if (f == "numactions")
-        c.numactions = read_count(v, what, 0);
-    else if (f == "show")
-        c.show = read_bool(v, what);
 }
 
 // Checks the deferred action against the fighter that holds it and the list.
@@ -605,12 +601,8 @@ json to_dict(const combatant& c) {
     if (c.charmods) o["charmods"] = nummap_to_json(*c.charmods);
     if (c.sfs) o["sfs"] = *c.sfs;
     if (c.skills) o["skills"] = nummap_to_json(*c.skills);
-    const std::vector<std::pair<const char*, const std::optional<Num>*>> nums = {
-        {"lep", &c.lep},       {"lepmax", &c.lepmax},        {"au", &c.au},           {"aumax", &c.aumax},
-        {"gs", &c.gs},         {"atbasis", &c.atbasis},      {"pabasis", &c.pabasis}, {"fkbasis", &c.fkbasis},
-        {"atbias", &c.atbias}, {"numactions", &c.numactions}};
-    for (const auto& [k, v] : nums)
-        if (*v) o[k] = num_to_json(**v);
+    for (const auto& [k, member] : optional_numbers())
+        if (const auto& v = c.*member) o[k] = num_to_json(*v);
     if (c.wthresh) o["wthresh"] = nums_to_json(*c.wthresh);
     o["show"] = c.show;
 
@@ -631,11 +623,45 @@ json to_dict(const combatant& c) {
     return o;
 }
 
-combatant combatant_from_dict(const json& value) {
+namespace {
+
+// The format's own checks come first and in their order over the whole document,
+// so a file with several faults names the one the format lists first; the checks
+// of what the rules need follow once the document has the format's shape.
+void check_combatant_format(const json& value) {
     if (!value.is_object()) fail("Combatant data must be an object.");
     for (const char* k : {"NSC", "beast", "extra", "name", "inibasis", "show", "status", "combatstatus",
                           "wounds", "mods", "actions", "attributes", "wep"})
         if (!value.contains(k)) fail("Combatant field " + squote(k) + " is missing.");
+    const json& status = value["status"];
+    if (!status.is_object()) fail("Combatant status must be an object.");
+    if (const json* onstore = find_key(status, "onstore"); onstore && !onstore->is_null())
+        _validate_onstore_action(*onstore);
+    _deserialize_keyed_dict(value["combatstatus"], "combatstatus");
+    _deserialize_keyed_dict(value["wep"], "wep");
+}
+
+void check_combatlist_format(const json& value) {
+    if (!value.is_object()) fail("Combat list data must be an object.");
+    for (const char* k : {"light", "round_counter", "ground", "set", "combatants"})
+        if (!value.contains(k)) fail("Combat list field " + squote(k) + " is missing.");
+    if (!value["light"].is_string()) fail("Combat list field 'light' must be a string.");
+    if (!value["combatants"].is_array()) fail("Combat list field 'combatants' must be a list.");
+    if (!value["ground"].is_array()) fail("Combat list field 'ground' must be a list.");
+    read_whole(value["round_counter"], "Combat list field 'round_counter'");
+    for (const auto& e : value["combatants"]) {
+        if (!e.is_object()) fail("Combat list contains an invalid combatant entry.");
+        if (!e.contains("slot") || !e.contains("combatant"))
+            fail("Combat list contains an incomplete combatant entry.");
+        read_whole(e["slot"], "A combatant entry's 'slot'");
+        check_combatant_format(e["combatant"]);
+    }
+}
+
+} // namespace
+
+combatant combatant_from_dict(const json& value) {
+    check_combatant_format(value);
     combatant c;
     c.NSC = read_bool(value["NSC"], "Combatant field 'NSC'");
     c.beast = read_bool(value["beast"], "Combatant field 'beast'");
@@ -689,16 +715,11 @@ bool truthy(const json& v) {
 } // namespace
 
 combatlist combatlist_from_dict(const json& value, Services& services) {
-    if (!value.is_object()) fail("Combat list data must be an object.");
-    for (const char* k : {"light", "round_counter", "ground", "set", "combatants"})
-        if (!value.contains(k)) fail("Combat list field " + squote(k) + " is missing.");
-    if (!value["light"].is_string()) fail("Combat list field 'light' must be a string.");
+    check_combatlist_format(value);
     const std::string light = value["light"].get<std::string>();
     // The penalty tables of every roll look the light up; an unknown one would break them.
     if (!table_find(lightmods(), light))
         fail("Combat list field 'light' names no known light condition: " + squote(light) + ".");
-    if (!value["combatants"].is_array()) fail("Combat list field 'combatants' must be a list.");
-    if (!value["ground"].is_array()) fail("Combat list field 'ground' must be a list.");
 
     combatlist list(services);
     list.light = light;
@@ -709,9 +730,6 @@ combatlist combatlist_from_dict(const json& value, Services& services) {
     list.ground = read_texts(value["ground"], "Combat list field 'ground'");
     list.set = truthy(value["set"]);
     for (const auto& e : value["combatants"]) {
-        if (!e.is_object()) fail("Combat list contains an invalid combatant entry.");
-        if (!e.contains("slot") || !e.contains("combatant"))
-            fail("Combat list contains an incomplete combatant entry.");
         std::int64_t slot = read_whole(e["slot"], "A combatant entry's 'slot'");
         if (slot < 1 || slot > MAX_SLOT)
             fail("A combatant entry's 'slot' must lie between 1 and " + std::to_string(MAX_SLOT) +

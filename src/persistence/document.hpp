@@ -3,8 +3,9 @@
 // combat list stay free of JSON; this module knows their records field by field.
 //
 // Building an object from a document checks everything the rules will later rely
-// on, so a document that loads is one every command can run on. Faults are
-// reported as SaveFormatError with an English detail text.
+// on, so a document that loads is one every command can run on. The format's own
+// checks run first over the whole document, the further ones after them. Faults
+// are reported as SaveFormatError with an English detail text.
 
 #include "auxiliary/errors.hpp"
 #include "combatlist/combatlist.hpp"

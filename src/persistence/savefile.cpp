@@ -49,6 +49,10 @@ void write_atomically(const std::string& path, const std::string& text) {
     int fd = ::mkstemp(name.data());
     if (fd < 0) throw Error(os_error("Kann nicht schreiben:", path, errno));
     const std::string tmp(name.data());
+    auto discard = [&] {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+    };
     try {
         struct stat st {};
         mode_t mode = 0;
@@ -67,9 +71,11 @@ void write_atomically(const std::string& path, const std::string& text) {
         if (closed != 0) throw Error(std::strerror(errno));
         if (::rename(tmp.c_str(), target.c_str()) != 0) throw Error(std::strerror(errno));
     } catch (const Error& e) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
+        discard();
         throw Error("Kann nicht schreiben: " + path + ": " + e.what());
+    } catch (...) { // out of memory: the temporary file goes all the same
+        discard();
+        throw;
     }
     // Make the rename itself durable; the new file is complete either way.
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -146,7 +152,83 @@ bool valid_utf8(const std::string& s) {
     return true;
 }
 
-constexpr const char* JSON_BLANKS = " \t\n\r";
+// White space before the first character; JSON itself allows only the first four.
+constexpr const char* BLANKS = " \t\n\r\f\v";
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// Far deeper than any save file; keeps the recursive work on a document (copying,
+// printing) from running out of stack on a hostile one.
+constexpr std::size_t MAX_DEPTH = 100;
+
+// Builds the document from the parser's events and stops at what a document may
+// not hold: nesting beyond MAX_DEPTH and numbers that would silently change (a
+// whole number beyond 64 bits, which the parser turns into a real, or a real
+// beyond the double range). `refusal` then holds the German message.
+class DocumentBuilder : public json::json_sax_t {
+public:
+    explicit DocumentBuilder(json& root) : root_(root) {}
+    std::string refusal;
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(json::number_integer_t v) override { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) override { return put(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) override {
+        if (text.find_first_of(".eE") == std::string::npos) return out_of_range(text);
+        return put(v);
+    }
+    bool string(json::string_t& v) override { return put(std::move(v)); }
+    bool binary(json::binary_t&) override { return false; } // never produced by a text
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool key(json::string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string& token, const json::exception& e) override {
+        return e.id == 406 ? out_of_range(token) : false; // 406: a real beyond the double range
+    }
+
+private:
+    json& place(json v) {
+        if (open_.empty()) return root_ = std::move(v);
+        json& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return top.back();
+        }
+        return top[key_] = std::move(v); // a repeated key: the last one wins
+    }
+    bool put(json v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json container) {
+        if (open_.size() >= MAX_DEPTH) {
+            refusal =
+                "Die Datei ist zu tief verschachtelt (mehr als " + std::to_string(MAX_DEPTH) + " Ebenen).";
+            return false;
+        }
+        open_.push_back(&place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+    bool out_of_range(const std::string& token) {
+        // A number token is ASCII, so it can be cut anywhere.
+        const std::string shown = token.size() > 40 ? token.substr(0, 40) + "…" : token;
+        refusal = "Die Zahl " + shown + " in der Datei liegt außerhalb des darstellbaren Bereichs.";
+        return false;
+    }
+
+    json& root_;
+    std::vector<json*> open_;
+    std::string key_;
+};
 
 } // namespace
 
@@ -173,13 +255,16 @@ void save_combatlist(const std::string& path, const combatlist& list) {
 combatlist decode_save(const std::string& text, Services& services) {
     if (!valid_utf8(text))
         throw PersistenceError("Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand.");
-    const auto first = text.find_first_not_of(JSON_BLANKS);
+    // Some editors put a byte order mark before the text; it is no content.
+    std::string_view body(text);
+    if (body.starts_with(BOM)) body.remove_prefix(BOM.size());
+    const auto first = body.find_first_not_of(BLANKS);
     if (first == std::string::npos) throw PersistenceError("Die Datei ist leer.");
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception&) {
-        if (text[first] == '{') throw PersistenceError("Die Datei enthält kein gültiges JSON.");
+    DocumentBuilder builder(doc);
+    if (!json::sax_parse(body, &builder)) {
+        if (!builder.refusal.empty()) throw PersistenceError(builder.refusal);
+        if (body[first] == '{') throw PersistenceError("Die Datei enthält kein gültiges JSON.");
         throw PersistenceError(
             "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
             "Bitte einen JSON-Spielstand verwenden.");

@@ -44,7 +44,9 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
     app.handle(":laden " + empty);
     app.handle(":laden " + in_dir(dir, "fehlt.thk"));
     app.handle(":speichern " + in_dir(dir, "fehlt/kampf.thk"));
-    ASSERT_EQ(env.out.lines.size(), 3u);
+    app.handle(":speichern");
+    app.handle(":laden");
+    ASSERT_EQ(env.out.lines.size(), 5u);
     EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
     EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + in_dir(dir, "fehlt.thk") +
                                     ": No such file or directory");
@@ -52,6 +54,8 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
                   "Speichern fehlgeschlagen: Kann nicht schreiben: " + in_dir(dir, "fehlt/kampf.thk"), 0),
               0u)
         << env.out.lines[2];
+    EXPECT_EQ(env.out.lines[3], "Speichern fehlgeschlagen: Kein Pfad angegeben: \":speichern PFAD\".");
+    EXPECT_EQ(env.out.lines[4], "Laden fehlgeschlagen: Kein Pfad angegeben: \":laden PFAD\".");
     ASSERT_EQ(app.session().list().combatants.size(), 1u);
     EXPECT_EQ(app.session().list().combatants.at(1).name, "Hagen");
 }

@@ -89,9 +89,19 @@ std::vector<std::string> faults(Session& session, CollectOutput& out, const std:
     return found;
 }
 
-void run_everything(RealEnv& env, const std::string& text) {
+// Both overview forms, as the front ends show them.
+void render(const combatlist& l) {
+    (void)l.get_status();
+    (void)l.get_text_status();
+}
+
+// `render_each_line` renders after every line (slow on a large encounter), else
+// once after loading and once at the end.
+void run_everything(RealEnv& env, const std::string& text, bool render_each_line = true) {
     Session session(env.services);
+    if (render_each_line) session.render = render;
     session.replace(decode_save(text, env.services));
+    EXPECT_NO_THROW(render(session.list()));
     std::vector<std::string> lines = {"help", "w6", "w20", "debug an", "kr"};
     std::vector<std::int64_t> slots;
     for (const auto& [slot, c] : session.list().combatants)
@@ -103,8 +113,10 @@ void run_everything(RealEnv& env, const std::string& text) {
         lines.push_back(l);
     for (auto slot : slots)
         lines.push_back("rem" + std::to_string(slot));
-    lines.push_back("kr");
+    for (const char* l : {"kr", "clear", "add Letzter 5", "1 aktion", "kr"})
+        lines.push_back(l);
     EXPECT_EQ(faults(session, env.out, lines), std::vector<std::string>{});
+    EXPECT_NO_THROW(render(session.list()));
     // What the commands left behind saves and loads again.
     const std::string after = encode_save(session.list());
     EXPECT_EQ(encode_save(decode_save(after, env.services)), after);
@@ -122,7 +134,7 @@ TEST(LoadedEncounter, GeneratedFightersOfEveryFileRoundTripByteForByte) {
 
 TEST(LoadedEncounter, EveryCommandRunsOnAGeneratedEncounterAfterLoading) {
     RealEnv env;
-    run_everything(env, encode_save(generated(env)));
+    run_everything(env, encode_save(generated(env)), false);
 }
 
 TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
@@ -177,4 +189,53 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     soldier["combatstatus"].push_back({{"key", "extra"}, {"key_type", "str"}, {"value", 1}});
     cl["combatants"][2]["slot"] = 5.9; // the wolf, truncated to 5
     run_everything(env, doc.dump(2));
+}
+
+namespace {
+
+// Sets every number the rules compute with to `x`; counts, slots, keys and the
+// deferred actions keep their values, since the reader bounds them.
+void set_numbers(json& v, const json& x) {
+    if (v.is_number()) {
+        v = x;
+    } else if (v.is_array()) {
+        for (auto& e : v)
+            set_numbers(e, x);
+    } else if (v.is_object()) {
+        for (auto& [k, e] : v.items())
+            if (k != "actions" && k != "numactions" && k != "onstore" && k != "key" && k != "slot")
+                set_numbers(e, x);
+    }
+}
+
+} // namespace
+
+TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
+    RealEnv env;
+    combatlist l(env.services);
+    l.add_combatant("", "Hagen", "12");
+    combatant& archer = add_nsc(l, 2, "Schütze");
+    archer.do_ongoing("Fernkampf", Num(2),
+                      Onstore{"resolve_ranged",
+                              {{"fighter", Num(2)},
+                               {"distance", Num(30)},
+                               {"size", "g"},
+                               {"call", Num(2)},
+                               {"hitzone", "ko"},
+                               {"mod", Num(-1)}}});
+    add_beast(l, 3, "Wolf", 2);
+    const std::string plain = encode_save(l);
+    for (const json& x :
+         {json(std::numeric_limits<std::int64_t>::max()), json(std::numeric_limits<std::int64_t>::min()),
+          json(1e308), json(-1e308), json(5e-324), json(-0.0)}) {
+        json doc = json::parse(plain);
+        for (auto& entry : doc["combatlist"]["combatants"]) {
+            json& f = entry["combatant"];
+            set_numbers(f, x);
+            for (auto& w : f["wep"])
+                w["value"]["TP"][0] = 1; // the dice count is bounded
+        }
+        SCOPED_TRACE(x.dump());
+        run_everything(env, doc.dump());
+    }
 }

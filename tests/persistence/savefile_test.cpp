@@ -315,13 +315,35 @@ TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
         {"Kampf", old},
         {"(dp0\nS'light'\n", old},
         {"{ garbage", "Die Datei enthält kein gültiges JSON."},
-        {"{\"a\": 1e400}", "Die Datei enthält kein gültiges JSON."},
+        {"\f{ garbage", "Die Datei enthält kein gültiges JSON."},
+        {"{\"a\": NaN}", "Die Datei enthält kein gültiges JSON."},
+        {"{\"a\": \"\\ud800\"}", "Die Datei enthält kein gültiges JSON."},
+        {"Infinity", old},
+        {"\xEF\xBB\xBF \n", "Die Datei ist leer."},
+        {"\xEF\xBB\xBF{}", "Unbekanntes Tharnok-Spielstandformat."},
+        // Valid JSON that a document cannot hold without damage.
+        {"{\"a\": 1e400}", "Die Zahl 1e400 in der Datei liegt außerhalb des darstellbaren Bereichs."},
+        {"{\"a\": -99999999999999999999}",
+         "Die Zahl -99999999999999999999 in der Datei liegt außerhalb des darstellbaren Bereichs."},
+        {"{\"a\": " + std::string(50, '7') + "}",
+         "Die Zahl " + std::string(40, '7') + "… in der Datei liegt außerhalb des darstellbaren Bereichs."},
+        {"{\"a\": " + std::string(99, '[') + std::string(99, ']') + "}",
+         "Unbekanntes Tharnok-Spielstandformat."},
+        {"{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "Die Datei ist zu tief verschachtelt (mehr als 100 Ebenen)."},
+        {"{\"a\": " + std::string(1000000, '['),
+         "Die Datei ist zu tief verschachtelt (mehr als 100 Ebenen)."},
+        {"{\"a\": [} " + std::string(1000, '['), "Die Datei enthält kein gültiges JSON."},
         {"[1, 2]", "Der Spielstand muss ein JSON-Objekt enthalten."},
         {"\"tharnok-save\"", "Der Spielstand muss ein JSON-Objekt enthalten."},
         {"{}", "Unbekanntes Tharnok-Spielstandformat."},
         {R"({"format": "other", "format_version": 1})", "Unbekanntes Tharnok-Spielstandformat."},
         {R"({"format": "tharnok-save"})", "Nicht unterstützte Spielstandversion: (fehlt)"},
         {R"({"format": "tharnok-save", "format_version": 2})", "Nicht unterstützte Spielstandversion: 2"},
+        {R"({"format": "x", "format": "tharnok-save", "format_version": 1, "format_version": 2})",
+         "Nicht unterstützte Spielstandversion: 2"},
+        {R"({"format": "tharnok-save", "format_version": {"v": [1]}})",
+         "Nicht unterstützte Spielstandversion: {\"v\":[1]}"},
         {R"({"format": "tharnok-save", "format_version": 1.5})", "Nicht unterstützte Spielstandversion: 1.5"},
         {R"({"format": "tharnok-save", "format_version": "1"})", "Nicht unterstützte Spielstandversion: 1"},
         {R"({"format": "tharnok-save", "format_version": 1})", "Im Spielstand fehlt der Kampfstatus."},
@@ -372,6 +394,59 @@ TEST(SaveFile, CombatListDetailsAreReported) {
         {[](json& cl) { cl["combatants"][2]["combatant"]["status"]["onstore"]["fighter"] = 5; },
          "Deferred combat action 'resolve_ranged' of slot 4 names slot 5, which holds no "
          "non-player character."},
+    };
+    for (const auto& [edit, detail] : cases) {
+        json doc = mixed_doc();
+        edit(doc["combatlist"]);
+        EXPECT_EQ(load_error(doc.dump()), "Ungültiger Tharnok-Spielstand: " + detail) << detail;
+    }
+}
+
+TEST(SaveFile, TheFormatsOwnFaultsAreNamedBeforeFurtherOnes) {
+    // Each edit makes two faults: one the format lists and one found by the further
+    // checks, placed earlier in the document; the format's own fault is named.
+    using Edit = std::function<void(json&)>;
+    const std::vector<std::pair<Edit, std::string>> cases = {
+        {[](json& cl) {
+             cl["light"] = "finster";
+             cl["ground"] = 1;
+         },
+         "Combat list field 'ground' must be a list."},
+        {[](json& cl) {
+             cl["light"] = "finster";
+             cl["round_counter"] = "vier";
+         },
+         "Combat list field 'round_counter' must be a whole number (found \"vier\")."},
+        {[](json& cl) {
+             cl["combatants"][0]["slot"] = 0;
+             cl["combatants"][1]["slot"] = "zwei";
+         },
+         "A combatant entry's 'slot' must be a whole number (found \"zwei\")."},
+        {[](json& cl) {
+             cl["combatants"][0]["combatant"]["name"] = 7;
+             cl["combatants"][3].erase("combatant");
+         },
+         "Combat list contains an incomplete combatant entry."},
+        {[](json& cl) {
+             json& f = cl["combatants"][1]["combatant"];
+             f["lep"] = "viel";
+             f["status"] = json::array();
+         },
+         "Combatant status must be an object."},
+        {[](json& cl) {
+             json& f = cl["combatants"][1]["combatant"];
+             f["status"].erase("initiative");
+             f["status"]["onstore"].erase("switchweapon");
+         },
+         "Deferred combat action 'equip_weapon' is missing 'switchweapon'."},
+        {[](json& cl) {
+             // A player character written by hand with empty mappings.
+             json& f = cl["combatants"][0]["combatant"];
+             for (const char* k : {"status", "wounds", "mods", "actions", "attributes"})
+                 f[k] = json::object();
+             f["wep"] = {{{"key", 1}, {"key_type", "float"}, {"value", 0}}};
+         },
+         "Field 'wep' contains an unsupported key type."},
     };
     for (const auto& [edit, detail] : cases) {
         json doc = mixed_doc();
