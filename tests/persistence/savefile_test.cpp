@@ -684,4 +684,10 @@ TEST(SaveFile, FilesThatCannotBeOpenedFailWithTheSystemsError) {
         EXPECT_NE(std::string(e.what()).find(dir.str()), std::string::npos);
     }
     EXPECT_THROW(save_combatlist(in_dir(dir, "fehlt/kampf.thk"), env.list), Error);
+    // The rename over a folder fails last; the folder stays and no temporary file is left.
+    std::filesystem::create_directory(in_dir(dir, "ordner"));
+    write_bytes(in_dir(dir, "ordner/a"), "a");
+    EXPECT_THROW(save_combatlist(in_dir(dir, "ordner"), env.list), Error);
+    EXPECT_EQ(read_bytes(in_dir(dir, "ordner/a")), "a");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
