@@ -14,23 +14,23 @@ std::string num_str(std::size_t n) { return std::to_string(n); }
 
 const std::vector<std::string>& list_of(const Section& s, const DataLine& line, std::size_t i,
                                         std::size_t n) {
-    if (i >= line.fields.size()) s.fail(line, "Feld " + num_str(i + 1) + " fehlt.");
+    if (i >= line.fields.size()) s.fail(line, "Feld " + num_str(line.file_field(i)) + " fehlt.");
     const auto* l = std::get_if<std::vector<std::string>>(&line.fields[i]);
     if (!l || l->size() != n)
-        s.fail(line, "Feld " + num_str(i + 1) + " muss " + num_str(n) +
+        s.fail(line, "Feld " + num_str(line.file_field(i)) + " muss " + num_str(n) +
                          " durch \";\" getrennte Werte halten: \"" + field_str(line.fields[i]) + "\".");
     return *l;
 }
 
 Num real_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text) {
     auto v = parse_decimal(text);
-    if (!v) s.fail(line, "Feld " + num_str(i + 1) + ": \"" + text + "\" ist keine Zahl.");
+    if (!v) s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist keine Zahl.");
     return Num::real(*v);
 }
 
 Num int_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text) {
     auto v = parse_int(text);
-    if (!v) s.fail(line, "Feld " + num_str(i + 1) + ": \"" + text + "\" ist keine ganze Zahl.");
+    if (!v) s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist keine ganze Zahl.");
     return Num::integer(*v);
 }
 
@@ -41,7 +41,7 @@ const Section& need_lines(const Section& s) {
 
 // A chosen line without its weight or percentage (second field).
 DataLine reduced(const DataLine& line) {
-    DataLine r{line.lineno, {}};
+    DataLine r{line.lineno, {}, true};
     for (std::size_t i = 0; i < line.fields.size(); ++i)
         if (i != 1) r.fields.push_back(line.fields[i]);
     return r;
@@ -89,10 +89,10 @@ void Section::fail(const DataLine& line, const std::string& what) const {
 void Section::fail(const std::string& what) const { throw DataError(where() + what); }
 
 const std::string& Section::text(const DataLine& line, std::size_t i) const {
-    if (i >= line.fields.size()) fail(line, "Feld " + num_str(i + 1) + " fehlt.");
+    if (i >= line.fields.size()) fail(line, "Feld " + num_str(line.file_field(i)) + " fehlt.");
     if (const auto* t = std::get_if<std::string>(&line.fields[i])) return *t;
-    fail(line,
-         "Feld " + num_str(i + 1) + " darf kein \";\" enthalten: \"" + field_str(line.fields[i]) + "\".");
+    fail(line, "Feld " + num_str(line.file_field(i)) + " darf kein \";\" enthalten: \"" +
+                   field_str(line.fields[i]) + "\".");
 }
 
 Num Section::real(const DataLine& line, std::size_t i) const {

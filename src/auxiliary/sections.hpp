@@ -33,6 +33,12 @@ using NumMap = std::map<std::string, Num>;
 struct DataLine {
     std::size_t lineno = 0;
     Row fields;
+    // A chosen line lacks its weight or percentage; error messages still count the
+    // fields as they stand in the file.
+    bool weight_dropped = false;
+
+    // The number (from 1) that field `i` has in the file.
+    std::size_t file_field(std::size_t i) const { return i + (weight_dropped && i >= 1 ? 2 : 1); }
 };
 
 // One section: its lines, and the file and section name for error messages.

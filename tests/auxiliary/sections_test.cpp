@@ -144,3 +144,33 @@ TEST(SectionFiles, ListingKeepsExactTxtNamesInByteOrder) {
     TempDir empty;
     EXPECT_TRUE(get_Ecombatants(empty.str()).empty());
 }
+
+TEST(SectionFiles, ErrorsInAChosenLineCountFieldsAsInTheFile) {
+    // The chosen line has lost its percentage or weight; the message still names the
+    // field the game master sees in the file.
+    struct Case {
+        Row line;
+        bool weapon;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"Speere", "100", "zehn", "2"}, false, "Feld 3: \"zehn\" ist keine Zahl."},
+        {{"Speere", "100", "10", List{"1", "2"}}, false, "Feld 4 darf kein \";\" enthalten: \"1;2\"."},
+        {{"Speere", "100"}, false, "Feld 3 fehlt."},
+        {{"Schwert", "1", List{"Schwerter", "Dolche"}},
+         true,
+         "Feld 3 darf kein \";\" enthalten: \"Schwerter;Dolche\"."},
+    };
+    for (const auto& k : cases) {
+        DataEnv env;
+        env.uniforms({0.5});
+        Section s = section({k.line});
+        EXPECT_EQ(message_of([&] {
+                      if (k.weapon)
+                          get_wep(env.rng, env.data, env.out, s);
+                      else
+                          get_skills(env.rng, s);
+                  }),
+                  "einzelne/x.txt, Zeile 10: " + k.message);
+    }
+}
