@@ -64,6 +64,10 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         out.line("Die Anzahl \"" + count + "\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".");
         return true;
     }
+    if (*number > combatlist::MAX_GROUP_SIZE) {
+        out.line(too_big_group_message());
+        return true;
+    }
     if (name.empty() || !data_file_exists(app, K_path + name + ".txt")) {
         out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;

@@ -47,7 +47,9 @@ public:
     void reseat();
 
     // ---- groups (groups.cpp) ----
-    // Composes a group from "gruppen/<filename>.txt" and adds its fighters.
+    // Composes a group from "gruppen/<filename>.txt" and adds its fighters. A size
+    // above MAX_GROUP_SIZE is refused before anything is read or drawn.
+    static constexpr std::int64_t MAX_GROUP_SIZE = 1000;
     void add_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
@@ -65,5 +67,8 @@ public:
 private:
     Services* services_;
 };
+
+// "Eine Kampfgruppe hat höchstens 1000 Kämpfer." (both front ends refuse with it).
+std::string too_big_group_message();
 
 } // namespace tharnok

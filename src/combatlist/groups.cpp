@@ -5,7 +5,13 @@
 
 namespace tharnok {
 
+std::string too_big_group_message() {
+    return "Eine Kampfgruppe hat höchstens " + std::to_string(combatlist::MAX_GROUP_SIZE) + " Kämpfer.";
+}
+
 void combatlist::add_group(const std::string& filename, std::int64_t number) {
+    // A typed size of millions would build that many names before a single fighter.
+    if (number > MAX_GROUP_SIZE) throw Error(too_big_group_message());
     const std::string shown = K_path + filename + ".txt";
     SectionMap f = group_readin(under_root(services().data.root, shown), shown);
     Random& rng = services().rng;

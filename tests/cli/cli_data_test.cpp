@@ -54,7 +54,8 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
               "Die Anzahl \"\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".\n");
     EXPECT_EQ(a.handle(":gruppe Rotte 3"),
               "Die Datei gruppen/Rotte.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
-    EXPECT_EQ(a.app.session().undo_depth(), 5u);
+    EXPECT_EQ(a.handle(":gruppe Wachtrupp 1000000000000"), "Eine Kampfgruppe hat höchstens 1000 Kämpfer.\n");
+    EXPECT_EQ(a.app.session().undo_depth(), 6u);
     EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
 
     // A group file name may hold blanks: the count is the last word.
@@ -62,7 +63,7 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
     for (int i = 0; i < 4; ++i)
         a.rng.push(0.5);
     EXPECT_EQ(a.handle(":gruppe Zwei Wölfe 5"), "Hinzugefügt: 2 Wolf, 3 Wolf_1.\n");
-    EXPECT_EQ(a.app.session().undo_depth(), 6u);
+    EXPECT_EQ(a.app.session().undo_depth(), 7u);
     a.handle("back");
     EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
 

@@ -276,3 +276,43 @@ TEST(Generation, AFighterWhoseFileFailsIsNotAdded) {
         EXPECT_EQ(env.list.combatants.size(), 1u);
     }
 }
+
+namespace {
+
+// Records every draw ("u" for a uniform, "n" and the mean for a normal draw) so the
+// order in which generation draws can be compared with the rules; uniforms give 0.5,
+// normal draws their mean.
+struct LogRandom final : Random {
+    std::vector<std::string> log;
+    double uniform() override {
+        log.push_back("u");
+        return 0.5;
+    }
+    double normal(double mean, double) override {
+        log.push_back("n" + Num::real(mean).str());
+        return mean;
+    }
+};
+
+} // namespace
+
+TEST(Generation, DrawsComeInTheOrderOfTheSteps) {
+    DataEnv env;
+    LogRandom rng;
+    Services services{rng, env.out, env.data};
+    combatlist list{services};
+    list.add_combatant("Wache");
+    // Attributes, three weapons, main armor, modifiers, skill percentages then values,
+    // initiative die, attack bias.
+    EXPECT_EQ(join(rng.log, " "), "n12.0 n11.0 n13.0 n10.0 n12.0 n14.0 n13.0 n12.0 u u u u n0.0 n2.0 "
+                                  "u u u n10.0 n8.0 n5.0 u n0.0");
+    rng.log.clear();
+    list.add_combatant("_Wolf");
+    // Natural weapons, KO, armor, SFs, LeP, AuP, GS, INI, actions, parade, initiative die.
+    EXPECT_EQ(join(rng.log, " "), "n10.0 n8.0 n10.0 n1.0 u n25.0 n40.0 n12.0 n12.0 n1.6 n5.0 u");
+    rng.log.clear();
+    list.add_group("Wachtrupp", 2);
+    // Counts and shares first, then the members.
+    ASSERT_GE(rng.log.size(), 4u);
+    EXPECT_EQ(join({rng.log.begin(), rng.log.begin() + 4}, " "), "n1.0 n3.0 n1.0 n12.0");
+}

@@ -62,6 +62,14 @@ TEST(Groups, FailuresKeepWhatWasAddedBefore) {
         EXPECT_THROW(env.list.add_group("G", 5), DataError);
         EXPECT_TRUE(env.list.combatants.empty());
         EXPECT_THROW(env.list.add_group("Fehlt", 5), DataError);
+        // A huge size is refused before any name is built or any draw made.
+        try {
+            env.list.add_group("Wachtrupp", 1000000000000);
+            ADD_FAILURE();
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Eine Kampfgruppe hat höchstens 1000 Kämpfer.");
+        }
+        EXPECT_TRUE(env.list.combatants.empty());
     }
     {
         // A member that fails in the middle: the fighters before it stay.
