@@ -206,6 +206,8 @@ public:
     Num get_rangevalue(std::string_view hand) const;
 
     // ---- damage and wounds (damage.cpp) ----
+    // The most dice a damage roll rolls; a weapon with more (or fewer than 0) is refused.
+    static constexpr std::int64_t MAX_DICE = 1000;
     // Rolls and announces the damage of one hit by this fighter. `hitzone` and
     // `distance` are texts, or 0 for none (0 or "0" as zone: rolled with a w20);
     // `weapon` absent: 1 for a beast, "right" otherwise.

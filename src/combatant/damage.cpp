@@ -17,7 +17,6 @@ const std::array<std::string, 5> RANGE_CLASSES = {"sn", "n", "m", "w", "ew"};
 // the thresholds by 100; we lift them past any value, so that thresholds far below
 // zero (hand-written data, an edited save file) cannot start an endless chain of wounds.
 const Num NO_WOUND_WTMOD = Num(std::numeric_limits<double>::infinity());
-constexpr std::int64_t MAX_DICE = 1000;
 
 // A value rounded half to even to a whole number; one beyond the integer range stays real.
 Num whole(Num v) {

@@ -23,6 +23,9 @@ const std::set<std::string> MANEUVER_NAMES = {
     "Meisterparade", "Binden",       "Gegenhalten",      "Windmühle",
     "Klingensturm",  "Klingenwand",  "Umwandeln",        "Defensiver Kampfstil"};
 
+// Skills with a rule of their own, read whether or not skills.txt lists them.
+const std::set<std::string> RULE_SKILLS = {"Hauptwaffe", "Akrobatik", "Selbstbeherrschung"};
+
 bool is_attribute(const std::string& s) {
     return std::find(ATTRIBUTE_CODES.begin(), ATTRIBUTE_CODES.end(), s) != ATTRIBUTE_CODES.end();
 }
@@ -74,24 +77,27 @@ public:
     }
 
 private:
-    void add(const std::string& file, std::size_t lineno, const std::string& what) {
-        std::string line =
-            lineno ? file + ", Zeile " + std::to_string(lineno) + ": " + what : file + ": " + what;
+    // One problem line; the same fault found twice is reported once.
+    void push(const std::string& line) {
         if (std::find(problems_.begin(), problems_.end(), line) == problems_.end()) problems_.push_back(line);
+    }
+    void add(const std::string& file, std::size_t lineno, const std::string& what) {
+        push(lineno ? file + ", Zeile " + std::to_string(lineno) + ": " + what : file + ": " + what);
+    }
+    // A problem in one column of a rule table row, named as the lookups name it.
+    void add_cell(const std::string& file, const NumberedRow& r, std::size_t column,
+                  const std::string& what) {
+        push(file + ", Zeile " + std::to_string(r.lineno) + ", Eintrag " + quote(key(r)) + ", Spalte " +
+             std::to_string(column) + ": " + what);
     }
     // A DataError whose message already begins with the file name gets the line inserted.
     void add_error(const std::string& file, std::size_t lineno, const std::string& msg) {
-        if (msg.rfind(file + ", ", 0) == 0 && msg.rfind(file + ", Zeile ", 0) != 0 && lineno) {
-            std::string line =
-                file + ", Zeile " + std::to_string(lineno) + ", " + msg.substr(file.size() + 2);
-            if (std::find(problems_.begin(), problems_.end(), line) == problems_.end())
-                problems_.push_back(line);
-        } else if (msg.rfind(file, 0) == 0) {
-            if (std::find(problems_.begin(), problems_.end(), msg) == problems_.end())
-                problems_.push_back(msg);
-        } else {
+        if (msg.rfind(file + ", ", 0) == 0 && msg.rfind(file + ", Zeile ", 0) != 0 && lineno)
+            push(file + ", Zeile " + std::to_string(lineno) + ", " + msg.substr(file.size() + 2));
+        else if (msg.rfind(file, 0) == 0)
+            push(msg);
+        else
             add(file, lineno, msg);
-        }
     }
     // Runs a check; a DataError from it is one problem of that file and line.
     void guarded(const std::string& file, std::size_t lineno, const std::function<void()>& check) {
@@ -111,7 +117,7 @@ private:
             try {
                 rows_[shown] = read_rows(under_root(root_, shown), shown);
             } catch (const DataError& e) {
-                problems_.push_back(e.what());
+                push(e.what());
                 tables_complete_ = false;
                 continue;
             }
@@ -140,12 +146,18 @@ private:
     static std::string key(const NumberedRow& r) { return field_str(r.fields.front()); }
     static Row rest(const NumberedRow& r) { return Row(r.fields.begin() + 1, r.fields.end()); }
 
-    void check_type(const std::string& file, std::size_t lineno, const std::string& name,
-                    const std::string& type) {
+    void check_type(const std::string& file, const NumberedRow& r, const std::string& type) {
         if (!data_.weaponskilltable.count(type))
-            add(file, lineno,
-                "Der Waffentyp " + quote(type) + " von " + quote(name) + " hat keine Zeile in " + datapath +
-                    weaponskillfile + ".");
+            add_cell(file, r, 1,
+                     "Der Waffentyp " + quote(type) + " hat keine Zeile in " + datapath + weaponskillfile +
+                         ".");
+    }
+    // The damage roll refuses other dice counts.
+    void check_dice(const std::string& file, const NumberedRow& r, const Weapon& w) {
+        if (w.TP[0].value() < 0 || w.TP[0].value() > static_cast<double>(combatant::MAX_DICE))
+            add_cell(file, r, 2,
+                     "die Zahl der Würfel muss zwischen 0 und " + std::to_string(combatant::MAX_DICE) +
+                         " liegen.");
     }
 
     void check_tables() {
@@ -157,41 +169,39 @@ private:
                 add(skills, r.lineno, "Die Fertigkeit " + quote(key(r)) + " nennt keine Eigenschaft.");
             for (std::size_t i = 1; i < r.fields.size(); ++i)
                 if (!is_attribute(field_str(r.fields[i])))
-                    add(skills, r.lineno,
-                        "Spalte " + std::to_string(i) + ": " + quote(field_str(r.fields[i])) +
-                            " ist keine Eigenschaft.");
+                    add_cell(skills, r, i, quote(field_str(r.fields[i])) + " ist keine Eigenschaft.");
         }
         for (const auto& r : rows_[armor])
             guarded(armor, r.lineno, [&] { armor_from_row(armor, key(r), rest(r)); });
         for (const auto& r : rows_[weapons]) {
             guarded(weapons, r.lineno, [&] {
                 Weapon w = melee_from_row(weapons, key(r), rest(r));
-                check_type(weapons, r.lineno, w.name, w.type);
+                check_type(weapons, r, w.type);
+                check_dice(weapons, r, w);
                 if (*w.hands != "e" && *w.hands != "z")
-                    add(weapons, r.lineno, "Spalte 8: " + quote(*w.hands) + " ist weder \"e\" noch \"z\".");
+                    add_cell(weapons, r, 8, quote(*w.hands) + " ist weder \"e\" noch \"z\".");
                 if (!valid_dk(*w.DK))
-                    add(weapons, r.lineno,
-                        "Spalte 6: " + quote(field_str(*w.DK)) +
-                            " sind keine Distanzklassen (H, N, S, P, X oder -).");
+                    add_cell(weapons, r, 6,
+                             quote(field_str(*w.DK)) + " sind keine Distanzklassen (H, N, S, P, X oder -).");
                 if ((*w.TPKK)[1] == Num(0))
-                    add(weapons, r.lineno,
-                        "Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde durch 0 "
-                        "geteilt.");
+                    add_cell(weapons, r, 4,
+                             "die KK-Stufe von TP/KK ist 0; der Schaden würde durch 0 geteilt.");
             });
         }
         for (const auto& r : rows_[rweapons]) {
             guarded(rweapons, r.lineno, [&] {
                 Weapon w = ranged_from_row(rweapons, key(r), rest(r));
-                check_type(rweapons, r.lineno, w.name, w.type);
+                check_type(rweapons, r, w.type);
+                check_dice(rweapons, r, w);
             });
         }
         for (const auto& r : rows_[types]) {
             guarded(types, r.lineno, [&] {
                 const Row row = rest(r);
                 if (row.empty() || !parse_decimal(field_str(row[0])))
-                    add(types, r.lineno, "Spalte 1 (BE-Modifikator) fehlt oder ist keine Zahl.");
+                    add_cell(types, r, 1, "der BE-Modifikator fehlt oder ist keine Zahl.");
                 if (row.size() < 2) {
-                    add(types, r.lineno, "Spalte 2 (die erlaubten Manöver) fehlt.");
+                    add_cell(types, r, 2, "die Liste der erlaubten Manöver fehlt.");
                     return;
                 }
                 std::vector<std::string> names;
@@ -201,26 +211,25 @@ private:
                     names = std::get<std::vector<std::string>>(row[1]);
                 for (const auto& n : names)
                     if (!n.empty() && !MANEUVER_NAMES.count(n))
-                        add(types, r.lineno, "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
+                        add_cell(types, r, 2, "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
             });
         }
         for (const auto& r : rows_[sfpreqs]) {
             const Row row = rest(r);
             for (std::size_t i = 0; i < row.size(); ++i) {
-                const std::string col = "Spalte " + std::to_string(i + 1) + ": ";
                 if (const auto* other = std::get_if<std::string>(&row[i])) {
                     if (other->empty())
-                        add(sfpreqs, r.lineno,
-                            col + "leere Voraussetzung; diese Fähigkeit bliebe nie erhalten.");
+                        add_cell(sfpreqs, r, i + 1,
+                                 "leere Voraussetzung; diese Fähigkeit bliebe nie erhalten.");
                     else if (!data_.sfpreqstable.count(*other))
-                        add(sfpreqs, r.lineno,
-                            col + "die vorausgesetzte Fähigkeit " + quote(*other) + " hat keine Zeile.");
+                        add_cell(sfpreqs, r, i + 1,
+                                 "die vorausgesetzte Fähigkeit " + quote(*other) + " hat keine Zeile.");
                     continue;
                 }
                 const auto& parts = std::get<std::vector<std::string>>(row[i]);
                 if (parts.size() != 2 || !is_attribute(parts[0]) || !parse_int(parts[1]))
-                    add(sfpreqs, r.lineno,
-                        col + quote(field_str(row[i])) + " ist keine Mindest-Eigenschaft (z.B. KK;12).");
+                    add_cell(sfpreqs, r, i + 1,
+                             quote(field_str(row[i])) + " ist keine Mindest-Eigenschaft (z.B. KK;12).");
             }
         }
         if (rows_.count(weapons) && rows_.count(types)) {
@@ -229,11 +238,16 @@ private:
                 add(weapons, 0, "Die Zeile \"-\" (leere Hand) fehlt.");
                 tables_complete_ = false;
             } else {
-                guarded(weapons, 0, [&] {
+                // The later of two "-" rows is the one the program uses.
+                NumberedRow row;
+                for (const auto& r : rows_[weapons])
+                    if (key(r) == "-") row = r;
+                guarded(weapons, row.lineno, [&] {
                     Weapon w = data_.weplookup("-");
-                    if (w.type != "-") add(weapons, 0, "Die Zeile \"-\" muss den Waffentyp \"-\" haben.");
+                    if (w.type != "-")
+                        add_cell(weapons, row, 1, "die leere Hand \"-\" muss den Waffentyp \"-\" haben.");
                     if ((*w.PW)[0] != Num(-20))
-                        add(weapons, 0, "Die Zeile \"-\" muss als ersten PW-Wert -20 haben.");
+                        add_cell(weapons, row, 9, "die leere Hand \"-\" muss als ersten PW-Wert -20 haben.");
                 });
             }
             for (const char* t : {"-", "nat. Waffe"})
@@ -248,7 +262,7 @@ private:
             out = reader(under_root(root_, shown), shown);
             return true;
         } catch (const DataError& e) {
-            problems_.push_back(e.what());
+            push(e.what());
             bad_files_.insert(shown);
             return false;
         }
@@ -273,7 +287,13 @@ private:
         if (s.lines.empty())
             add(s.file, 0, "Der Abschnitt " + quote(s.name) + " hat keine Zeile.");
         else
-            guarded(s.file, s.lines.front().lineno, [&] { get_name(s); });
+            guarded(s.file, s.lines.front().lineno, [&] {
+                get_name(s);
+                if (s.lines.front().fields.size() > 1)
+                    s.fail(s.lines.front(), "Abschnitt " + quote(s.name) +
+                                                ": die Zeile enthält einen Tabulator; nur der Text davor "
+                                                "wird verwendet.");
+            });
     }
 
     void check_archetype(const std::string& n) {
@@ -337,13 +357,37 @@ private:
                             "Prozent).");
             }
         }
+        // A skill that no test, rule or weapon of the archetype reads is most likely misspelt.
+        std::set<std::string> weapon_skills;
+        for (const char* sec : {"rightwep", "leftwep", "sidewep"})
+            for (const auto& line : f[sec].lines)
+                if (line.fields.size() >= 3) weapon_skills.insert(field_str(line.fields[2]));
+        for (const auto& line : f["skills"].lines) {
+            const std::string skill = field_str(line.fields.front());
+            if (!data_.skilltable.count(skill) && !weapon_skills.count(skill) && !RULE_SKILLS.count(skill))
+                add(shown, line.lineno,
+                    "Die Fertigkeit " + quote(skill) + " steht nicht in " + datapath + skillfile +
+                        " und gehört zu keiner Waffe; sie würde nie gebraucht.");
+        }
         check_lines(f["sfs"], 2, {1});
+        std::set<std::string> listed;
+        for (const auto& line : f["sfs"].lines)
+            listed.insert(field_str(line.fields.front()));
         for (const auto& line : f["sfs"].lines) {
             const std::string sf = field_str(line.fields.front());
-            if (!data_.sfpreqstable.count(sf))
+            auto row = data_.sfpreqstable.find(sf);
+            if (row == data_.sfpreqstable.end()) {
                 add(shown, line.lineno,
                     "Die Sonderfertigkeit " + quote(sf) + " hat keine Zeile in " + datapath + sfpreqsfile +
                         ".");
+                continue;
+            }
+            // The prerequisite check would remove such an SF from every fighter.
+            for (const auto& preq : row->second)
+                if (const auto* other = std::get_if<std::string>(&preq); other && !listed.count(*other))
+                    add(shown, line.lineno,
+                        "Die Sonderfertigkeit " + quote(sf) + " setzt " + quote(*other) +
+                            " voraus, die im Abschnitt \"sfs\" fehlt; sie fiele immer weg.");
         }
     }
 
@@ -387,6 +431,8 @@ private:
                 const std::string n = field_str(line.fields.front());
                 if (!singles_.count(n))
                     add(shown, line.lineno, "Es gibt keine Datei " + E_path + n + ".txt.");
+                // A member with a fault of its own would fail every group again.
+                if (bad_files_.count(E_path + n + ".txt")) bad_files_.insert(shown);
             }
         }
     }

@@ -94,11 +94,10 @@ TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
                                    "weapons\nBiss\t1;1\t5;1\tQ\n#sfs\n");
     CliRun r = run_in(d.str(), "--check-data");
     EXPECT_EQ(r.out,
-              "daten/weapons.txt, Zeile 7: Der Waffentyp \"Knüppel\" von \"Keule\" hat keine Zeile in "
-              "daten/weaponskills.txt.\n"
-              "daten/weapons.txt, Zeile 7: Spalte 4: die KK-Stufe von TP/KK ist 0; der Schaden würde "
-              "durch 0 "
-              "geteilt.\n"
+              "daten/weapons.txt, Zeile 7, Eintrag \"Keule\", Spalte 1: Der Waffentyp \"Knüppel\" hat keine "
+              "Zeile in daten/weaponskills.txt.\n"
+              "daten/weapons.txt, Zeile 7, Eintrag \"Keule\", Spalte 4: die KK-Stufe von TP/KK ist 0; der "
+              "Schaden würde durch 0 geteilt.\n"
               "einzelne/_Ratte.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1.\n"
               "einzelne/_Ratte.txt, Zeile 9: Feld 4: \"Q\" sind keine Distanzklassen (H, N, S, P, X oder "
               "-).\n"
