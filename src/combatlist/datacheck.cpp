@@ -357,6 +357,23 @@ private:
                             "Prozent).");
             }
         }
+        // A two-handed weapon leaves no hand for whatever the left sheath holds.
+        const Section& left = f["leftwep"];
+        const auto armed_left = std::find_if(left.lines.begin(), left.lines.end(), [](const DataLine& l) {
+            return field_str(l.fields.front()) != "-";
+        });
+        if (armed_left != left.lines.end()) {
+            for (const auto& line : f["rightwep"].lines) {
+                auto row = data_.weaponstable.find(field_str(line.fields.front()));
+                if (row != data_.weaponstable.end() && row->second.size() > 7 &&
+                    field_str(row->second[7]) == "z")
+                    add(shown, line.lineno,
+                        "Die Zweihandwaffe " + quote(row->first) + " lässt keine Hand frei für " +
+                            quote(field_str(armed_left->fields.front())) +
+                            " aus dem Abschnitt \"leftwep\" (Zeile " + std::to_string(armed_left->lineno) +
+                            ").");
+            }
+        }
         // A skill that no test, rule or weapon of the archetype reads is most likely misspelt.
         std::set<std::string> weapon_skills;
         for (const char* sec : {"rightwep", "leftwep", "sidewep"})

@@ -2,7 +2,9 @@
 #include "combatlist/datacheck.hpp"
 #include "support/data_env.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace tharnok;
 using tharnok::testing::DataEnv;
@@ -71,4 +73,20 @@ TEST(DataCheck, RuleTableFaultsNameFileLineKeyAndColumn) {
         "einzelne/Wache.txt, Zeile 30: Die Gürtelwaffe \"Dolch\" steht nicht in daten/weapons.txt.",
     };
     EXPECT_EQ(problems, expected);
+}
+
+TEST(DataCheck, ATwoHandedWeaponNeedsAnEmptyLeftSheath) {
+    DataEnv env;
+    std::ifstream in(env.dir.path() / "einzelne/Wache.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "Schwert\t1\tSchwerter\n#leftwep\n-\t1\t-\n";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(
+        text.find(from), from.size(),
+        "Schwert\t1\tSchwerter\nZweihänder\t1\tSchwerter\n#leftwep\n-\t1\t-\nHolzschild\t1\tSchwerter\n");
+    env.dir.write("einzelne/Wache.txt", text);
+    EXPECT_EQ(check_data(env.dir.str(), 1),
+              std::vector<std::string>{
+                  "einzelne/Wache.txt, Zeile 27: Die Zweihandwaffe \"Zweihänder\" lässt "
+                  "keine Hand frei für \"Holzschild\" aus dem Abschnitt \"leftwep\" (Zeile 30)."});
 }
