@@ -1,5 +1,7 @@
 #include "combatlist/combatlist.hpp"
 
+#include "auxiliary/errors.hpp"
+
 #include <set>
 
 namespace tharnok {
@@ -58,6 +60,8 @@ combatant* combatlist::find(std::int64_t slot) {
 
 std::int64_t combatlist::add_combatant(const std::string& filename, const std::string& name,
                                        const std::string& ini, Scalar extra) {
+    if (next_slot() > MAX_SLOT)
+        throw Error("Die Kampfliste ist voll: höchstens " + std::to_string(MAX_SLOT) + " Plätze.");
     combatant c(*this, filename, name, ini, std::move(extra));
     const std::string base = name.empty() ? c.name : name;
     std::set<std::string> taken;

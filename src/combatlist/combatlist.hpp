@@ -46,10 +46,14 @@ public:
     // Points every fighter back to this list (after copying, moving or loading).
     void reseat();
 
+    // Highest slot number; far above any table and far from overflow. Adding a
+    // fighter beyond it is refused, so every list can be saved and loaded again.
+    static constexpr std::int64_t MAX_SLOT = 1'000'000;
+
     // ---- groups (groups.cpp) ----
     // Composes a group from "gruppen/<filename>.txt" and adds its fighters. A size
     // above MAX_GROUP_SIZE is refused before anything is read or drawn.
-    static constexpr std::int64_t MAX_GROUP_SIZE = 1000;
+    static constexpr std::int64_t MAX_GROUP_SIZE = 100;
     void add_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
@@ -68,7 +72,7 @@ private:
     Services* services_;
 };
 
-// "Eine Kampfgruppe hat höchstens 1000 Kämpfer." (both front ends refuse with it).
+// "Eine Kampfgruppe hat höchstens 100 Kämpfer." (both front ends refuse with it).
 std::string too_big_group_message();
 
 } // namespace tharnok

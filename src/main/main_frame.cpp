@@ -163,10 +163,10 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
         }
         // A slip of the finger ("1000" for "10") must not make the program generate
         // for minutes or run out of memory; no encounter at the table needs more.
-        constexpr std::int64_t most = 100;
+        constexpr std::int64_t most = combatlist::MAX_GROUP_SIZE;
         const auto number = parse_int(Nselection);
         if (!number || *number < 1 || *number > most) {
-            say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis 100 sein.");
+            say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis " + std::to_string(most) + " sein.");
             return;
         }
         a.list1().add_group(*Kselection, *number);

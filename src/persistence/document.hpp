@@ -29,8 +29,8 @@ public:
 // actions per round, the dice of a damage roll) must stay within this bound, so a
 // loaded file can never hang a round.
 inline constexpr std::int64_t MAX_COUNT = 10000;
-// Highest slot number a file may use; far above any table, far from overflow.
-inline constexpr std::int64_t MAX_SLOT = 1'000'000;
+// Highest slot number a file may use: the combat list's own limit.
+inline constexpr std::int64_t MAX_SLOT = combatlist::MAX_SLOT;
 // Highest round counter a file may hold.
 inline constexpr std::int64_t MAX_ROUND = 1'000'000'000;
 

@@ -54,7 +54,7 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
               "Die Anzahl \"\" ist keine ganze Zahl ab 1: \":gruppe NAME ANZAHL\".\n");
     EXPECT_EQ(a.handle(":gruppe Rotte 3"),
               "Die Datei gruppen/Rotte.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
-    EXPECT_EQ(a.handle(":gruppe Wachtrupp 1000000000000"), "Eine Kampfgruppe hat höchstens 1000 Kämpfer.\n");
+    EXPECT_EQ(a.handle(":gruppe Wachtrupp 1000000000000"), "Eine Kampfgruppe hat höchstens 100 Kämpfer.\n");
     EXPECT_EQ(a.app.session().undo_depth(), 6u);
     EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
 

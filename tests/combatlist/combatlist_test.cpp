@@ -1,3 +1,4 @@
+#include "auxiliary/errors.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,14 @@ TEST(CombatList, NewSlotIsAboveTheHighestInUse) {
     env.run("add C 10");
     EXPECT_EQ(env.fighter(2).name, "B");
     EXPECT_EQ(env.fighter(3).name, "C");
+}
+
+TEST(CombatList, NoSlotBeyondTheLimit) {
+    Env env;
+    env.run("add A 10");
+    auto node = env.list.combatants.extract(1);
+    node.key() = combatlist::MAX_SLOT; // as a loaded file may leave it
+    env.list.combatants.insert(std::move(node));
+    EXPECT_THROW(env.run("add B 10"), Error);
+    EXPECT_EQ(env.list.combatants.size(), 1u);
 }

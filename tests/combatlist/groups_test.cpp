@@ -67,7 +67,7 @@ TEST(Groups, FailuresKeepWhatWasAddedBefore) {
             env.list.add_group("Wachtrupp", 1000000000000);
             ADD_FAILURE();
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "Eine Kampfgruppe hat höchstens 1000 Kämpfer.");
+            EXPECT_STREQ(e.what(), "Eine Kampfgruppe hat höchstens 100 Kämpfer.");
         }
         EXPECT_TRUE(env.list.combatants.empty());
     }
