@@ -3,7 +3,7 @@
 #include "auxiliary/sections.hpp"
 #include "persistence/savefile.hpp"
 
-#include <filesystem>
+#include <algorithm>
 #include <ostream>
 
 namespace tharnok {
@@ -19,9 +19,10 @@ namespace {
 
 // ---- adding fighters (what the desktop program's add buttons do) ----
 
-bool data_file_exists(CliApp& app, const std::string& rel) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(under_root(app.services().data.root, rel), ec);
+// A typed name is taken only when it is one of the folder's listed names, so that
+// no typed path ("../...") can make the program open a file outside the folder.
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void render(CliApp& app) {
@@ -42,7 +43,7 @@ void report_added(CliApp& app, const std::map<std::int64_t, combatant>& before) 
 bool cmd_neu(CliApp& app, const std::string& name) {
     Output& out = app.services().out;
     app.session().push_snapshot(); // first, as the add button does: every use is one undo step
-    if (name.empty() || !data_file_exists(app, E_path + name + ".txt")) {
+    if (!listed(get_Ecombatants(app.services().data.root), name)) {
         out.line("Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
@@ -68,7 +69,7 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         out.line(too_big_group_message());
         return true;
     }
-    if (name.empty() || !data_file_exists(app, K_path + name + ".txt")) {
+    if (!listed(get_Kcombatants(app.services().data.root), name)) {
         out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
