@@ -98,6 +98,8 @@ std::string format_real(double v) {
 
 double round_half_even(double v) { return std::nearbyint(v); }
 
+Num round_to_int(Num x) { return x.is_int() ? x : Num::integer(Num(round_half_even(x.value())).trunc()); }
+
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     if (b == 0) return 0;
     if (a == std::numeric_limits<std::int64_t>::min() && b == -1) return a;

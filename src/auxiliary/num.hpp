@@ -67,6 +67,9 @@ std::string format_real(double v);
 
 // Round half to even (2.5 -> 2, 3.5 -> 4), as the rules round everywhere.
 double round_half_even(double v);
+// round(x) of the rules: half to even, to an integer (an integer stays as it is;
+// a real out of range saturates as trunc() does).
+Num round_to_int(Num x);
 
 // Python-style floor division and modulo for whole numbers.
 std::int64_t floor_div(std::int64_t a, std::int64_t b);

@@ -162,16 +162,9 @@ bool combatant::check_sf(std::string_view sf) const {
     return sfs && std::find(sfs->begin(), sfs->end(), sf) != sfs->end();
 }
 
-namespace {
-const Weapon* left_hand(const combatant& c) {
-    auto it = c.wep.find(WepKey(std::string("left")));
-    return it == c.wep.end() ? nullptr : &it->second;
-}
-} // namespace
-
 bool combatant::check_pw() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = left_hand(*this);
+    const Weapon* l = weapon_at(std::string("left"));
     // A ranged weapon (or nothing) in the left hand has no parrying values: no parrying weapon.
     if (!l || !l->PW) return false;
     return (*l->PW)[0] != Num(-20) && (check_sf("Parierwaffen I") || check_sf("Parierwaffen II"));
@@ -179,7 +172,7 @@ bool combatant::check_pw() const {
 
 bool combatant::check_bk() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = left_hand(*this);
+    const Weapon* l = weapon_at(std::string("left"));
     if (!l) return false;
     return l->name != "-" && l->type != "Schild" &&
            (check_sf("Linkhand") || check_sf("Beidhändiger Kampf I") || check_sf("Beidhändiger Kampf II"));
@@ -187,7 +180,7 @@ bool combatant::check_bk() const {
 
 bool combatant::check_sk() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = left_hand(*this);
+    const Weapon* l = weapon_at(std::string("left"));
     if (!l) return false;
     return l->type == "Schild" && !check_pw();
 }

@@ -195,6 +195,8 @@ public:
     // A hand is given as the interpreter reads it: "0" (or "") for the default, "ra",
     // "la", or a beast's natural-weapon number in digits. The values read the record
     // only; a weapon that cannot be valued raises a DataError naming it.
+    // The record in weapon slot `key`, or null when the fighter has no such slot.
+    const Weapon* weapon_at(const WepKey& key) const;
     Num get_lightmods() const;
     Num get_pwatmod() const;
     Num get_pwpamod() const;

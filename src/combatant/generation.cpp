@@ -159,8 +159,7 @@ Num combatant::inidice() {
 Num combatant::get_initiative() {
     if (!inibasis.is_num()) throw InternalError("initiative base of a generated fighter is no number");
     Num ini = inibasis.num() + inidice();
-    auto it = wep.find(WepKey(std::string("right")));
-    if (it != wep.end()) ini += it->second.INI;
+    if (const Weapon* right = weapon_at(std::string("right"))) ini += right->INI;
     return ini;
 }
 
@@ -207,12 +206,8 @@ void combatant::verifysf() {
 Num combatant::get_atbias() {
     double bias = rng().normal(0.0, 0.5);
     if (check_sf("Gegenhalten")) bias += rng().normal(1.5, 0.5);
-    auto slot = [&](const char* key) -> const Weapon* {
-        auto it = wep.find(WepKey(std::string(key)));
-        return it == wep.end() ? nullptr : &it->second;
-    };
-    const Weapon* lh = slot("leftholster");
-    const Weapon* rh = slot("rightholster");
+    const Weapon* lh = weapon_at(std::string("leftholster"));
+    const Weapon* rh = weapon_at(std::string("rightholster"));
     const bool one_handed = rh && rh->hands && *rh->hands == "e";
     if (lh && one_handed && lh->type == "Schild") {
         if (check_sf("Schildkampf II"))

@@ -11,17 +11,12 @@ namespace tharnok {
 
 namespace {
 
-std::int64_t rnd(Num x) { return x.is_int() ? x.int_value() : Num(round_half_even(x.value())).trunc(); }
+std::int64_t rnd(Num x) { return round_to_int(x).int_value(); }
 std::string istr(std::int64_t v) { return std::to_string(v); }
 
 Num act(const combatant& c, const std::string& key) {
     auto it = c.actions.find(key);
     return it == c.actions.end() ? Num(0) : it->second;
-}
-
-const Weapon* slot(const combatant& c, const WepKey& key) {
-    auto it = c.wep.find(key);
-    return it == c.wep.end() ? nullptr : &it->second;
 }
 
 bool holds(const Weapon* w) { return w && !w->empty_hand(); }
@@ -120,7 +115,7 @@ combatant::OverviewRow combatant::overview_row() const {
             first = false;
         }
     } else {
-        const Weapon* rh = slot(*this, std::string("right"));
+        const Weapon* rh = weapon_at(std::string("right"));
         r.ranged = rh && rh->is_ranged();
         if (r.ranged) {
             r.fk = rnd(get_rangevalue("ra"));
@@ -132,12 +127,12 @@ combatant::OverviewRow combatant::overview_row() const {
         if (holds(rh)) {
             r.weapons.push_back({rh->name, false, std::nullopt});
         } else {
-            const Weapon* sheath = slot(*this, std::string("rightholster"));
+            const Weapon* sheath = weapon_at(std::string("rightholster"));
             r.weapons.push_back({sheath ? sheath->name : "-", true, std::nullopt});
         }
-        if (const Weapon* lh = slot(*this, std::string("left")); holds(lh))
+        if (const Weapon* lh = weapon_at(std::string("left")); holds(lh))
             r.weapons.push_back({lh->name, false, std::nullopt});
-        if (const Weapon* ls = slot(*this, std::string("leftholster")); holds(ls))
+        if (const Weapon* ls = weapon_at(std::string("leftholster")); holds(ls))
             r.weapons.push_back({ls->name, true, std::nullopt});
     }
     auto names = armor_names(*this);
@@ -244,7 +239,7 @@ void combatant::write_weapons() const {
         {"leftholster", "Linke Scheide : %s\n"},
         {"side", "Gürtel : %s\n"}};
     for (const auto& [key, format] : slots)
-        if (const Weapon* w = slot(*this, key); holds(w)) text += fmt(format, {w->name});
+        if (const Weapon* w = weapon_at(key); holds(w)) text += fmt(format, {w->name});
     out().line(text);
 }
 

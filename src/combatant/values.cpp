@@ -11,8 +11,6 @@ namespace tharnok {
 
 namespace {
 
-// round(x): half to even, to a whole number.
-Num rnd(Num x) { return x.is_int() ? x : Num::integer(Num(round_half_even(x.value())).trunc()); }
 Num ceil_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::ceil(x.value())).trunc()); }
 Num floor_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::floor(x.value())).trunc()); }
 Num trunc_int(Num x) { return Num::integer(x.trunc()); }
@@ -27,10 +25,9 @@ Num opt(const std::optional<Num>& v) { return v ? *v : Num(0); }
 Num pair_at(const std::optional<NumPair>& p, std::size_t i) { return p ? (*p)[i] : Num(0); }
 
 const Weapon& slot(const combatant& c, const WepKey& key) {
-    auto it = c.wep.find(key);
-    if (it == c.wep.end())
-        throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {c.name, wepkey_str(key)}));
-    return it->second;
+    const Weapon* w = c.weapon_at(key);
+    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {c.name, wepkey_str(key)}));
+    return *w;
 }
 const Weapon& right(const combatant& c) { return slot(c, std::string("right")); }
 const Weapon& left(const combatant& c) { return slot(c, std::string("left")); }
@@ -77,10 +74,10 @@ Num encumbrance(const combatant& c, const Weapon& w) { return armor_be(c) + type
 Num not_above_zero(Num term) { return term > Num(0) ? Num(0) : term; }
 
 Num at_be(const combatant& c, const Weapon& w) {
-    return not_above_zero(Num(0) - floor_int(rnd(encumbrance(c, w)) / Num(2)));
+    return not_above_zero(Num(0) - floor_int(round_to_int(encumbrance(c, w)) / Num(2)));
 }
 Num pa_be(const combatant& c, const Weapon& w) {
-    return not_above_zero(Num(0) - ceil_int(rnd(encumbrance(c, w)) / Num(2)));
+    return not_above_zero(Num(0) - ceil_int(round_to_int(encumbrance(c, w)) / Num(2)));
 }
 Num fk_be(const combatant& c, const Weapon& w) { return not_above_zero(Num(0) - encumbrance(c, w)); }
 
@@ -100,19 +97,22 @@ const Weapon& natural(const combatant& c, std::string_view hand) {
     return slot(c, WepKey(*n));
 }
 
-Num bladehalf(Num value) { return rnd(value / Num(2)) + Num(2); }
+Num bladehalf(Num value) { return round_to_int(value / Num(2)) + Num(2); }
 
 } // namespace
 
+const Weapon* combatant::weapon_at(const WepKey& key) const {
+    auto it = wep.find(key);
+    return it == wep.end() ? nullptr : &it->second;
+}
+
 Num combatant::get_lightmods() const {
-    const int* base = table_find(lightmods(), list().light);
-    if (!base) throw DataError("Unbekannte Lichtverhältnisse: " + list().light);
-    Num penalty = Num(*base);
+    Num penalty = Num(list().light_modifier());
     if (check_sf("Nachtsicht")) {
-        penalty = rnd(penalty / Num(2));
+        penalty = round_to_int(penalty / Num(2));
         if (penalty > Num(2)) penalty = Num(2);
     } else if (check_sf("Dämmerungssicht")) {
-        penalty = rnd(penalty / Num(2));
+        penalty = round_to_int(penalty / Num(2));
     }
     Num mitigation = Num(0);
     if (mods.count("lichtmod"))

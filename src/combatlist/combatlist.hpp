@@ -23,6 +23,8 @@ public:
     ~combatlist() = default;
 
     std::string light = "normal";
+    // The modifier of `light` in the light table; a DataError when it is no key there.
+    int light_modifier() const;
     bool debug = false;
     std::map<std::int64_t, combatant> combatants;
     std::int64_t round_counter = 1;

@@ -36,12 +36,6 @@ std::vector<Entry> ordered(const combatlist& cl) {
     return rows;
 }
 
-int light_modifier(const combatlist& cl) {
-    const int* v = table_find(lightmods(), cl.light);
-    if (!v) throw DataError("Unbekannte Lichtverhältnisse: " + cl.light);
-    return *v;
-}
-
 std::size_t width(const std::string& s) {
     std::size_t n = 0;
     for (char ch : s)
@@ -50,6 +44,12 @@ std::size_t width(const std::string& s) {
 }
 
 } // namespace
+
+int combatlist::light_modifier() const {
+    const int* v = table_find(lightmods(), light);
+    if (!v) throw DataError("Unbekannte Lichtverhältnisse: " + light);
+    return *v;
+}
 
 std::string combatlist::get_html_topics() const {
     std::string row = "<tr>";
@@ -60,7 +60,7 @@ std::string combatlist::get_html_topics() const {
 
 std::string combatlist::get_status() const {
     std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
-                       ": " + std::to_string(light_modifier(*this)) + ")";
+                       ": " + std::to_string(light_modifier()) + ")";
     page += "<table>" + get_html_topics();
     for (const auto& e : ordered(*this))
         page += e.slot_cell + e.cells;
@@ -69,7 +69,7 @@ std::string combatlist::get_status() const {
 
 std::string combatlist::get_text_status() const {
     std::string text = "Kampfrunde: " + std::to_string(round_counter) + " (Sicht " + light + ": " +
-                       std::to_string(light_modifier(*this)) + ")\n";
+                       std::to_string(light_modifier()) + ")\n";
     std::vector<std::vector<std::string>> table{TOPICS};
     for (const auto& e : ordered(*this)) {
         std::vector<std::string> row{std::to_string(e.slot)};
