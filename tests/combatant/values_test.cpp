@@ -276,7 +276,10 @@ TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
     EXPECT_EQ(b.get_atvalue("2").str(), "7");
     EXPECT_EQ(b.get_pavalue().str(), "3.0");
     EXPECT_EQ(b.get_pavalue("2").str(), "3.0");
-    b.wep[std::int64_t{1}] = no_weapon(); // lost in a fumble
+    b.armor->BE = Num(0.5);
+    b.sfs = std::vector<std::string>{"Ausweichen I"};
+    EXPECT_EQ(b.get_evadevalue().str(), "5.5"); // no skills, so no acrobatics
+    b.wep[std::int64_t{1}] = no_weapon();       // lost in a fumble
     EXPECT_EQ(b.get_atvalue("1").str(), "0");
     EXPECT_THROW(b.get_atvalue("3"), InternalError);
 }

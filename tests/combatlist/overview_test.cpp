@@ -2,6 +2,7 @@
 #include "combatlist/session.hpp"
 #include "support/fighters.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tharnok;
@@ -149,6 +150,80 @@ std::vector<std::string> names_in_order(const std::string& page, const std::vect
     for (const auto& f : found)
         order.push_back(f.second);
     return order;
+}
+
+// The At/Pa, Waffen and Status cells of hands, sheaths and states that the fixed
+// encounter leaves out: the three cells as they stand in the row.
+TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
+    struct CellCase {
+        const char* what;
+        std::function<combatant(void)> make;
+        std::string cells;
+    };
+    const std::vector<CellCase> cases = {
+        {"nothing in the right hand or sheath: a red \"-\", the left sheath in red",
+         [] {
+             combatant c = npc("Wache");
+             c.wep[std::string("leftholster")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
+             return c;
+         },
+         "<td><font size=\"1\">  0/</font><font size=\"1\" color=\"black\">0</font></td>"
+         "<td><font size=\"1\" color=\"red\">-</font><font size=\"1\" color=\"red\">, Dolch</font></td>"
+         "<td><font size=\"1\">Kleidung(0)</font></td><td><font size=\"1\">normal  </font></td>"},
+        {"two weapons without parrying weapon: black, both names plain",
+         [] {
+             combatant c = npc("Wache");
+             c.sfs = std::vector<std::string>{"Linkhand"};
+             c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}};
+             c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
+             c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
+             c.combatstatus.overall = "auf den Knien";
+             c.combatstatus.posture = "kniend";
+             return c;
+         },
+         "<td><font size=\"1\">  12/</font><font size=\"1\" color=\"black\">12</font></td>"
+         "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font></td>"
+         "<td><font size=\"1\">Kleidung(0)</font></td><td><font size=\"1\">auf den Knien  </font></td>"},
+        {"a lost natural weapon shows \"-\" with 0; a long action shows its truncated rest",
+         [] {
+             combatant c = beast("Bär", {natural_weapon("Prankenhieb", 13), natural_weapon("Biss", 11)});
+             c.wep[std::int64_t{2}] = no_weapon();
+             c.combatstatus.overall = "ongoing";
+             c.status.what = "Umrunden";
+             c.status.ongoing = Num(2.5);
+             c.wounds["br"] = Num(4);
+             return c;
+         },
+         "<td><font size=\"1\">  13/5</font></td><td><font size=\"1\">Prankenhieb, -[0] </font></td>"
+         "<td><font size=\"1\">Fell(0)</font></td>"
+         "<td><font size=\"1\">Umrunden(2)  <font color = \"darkred\">br,</font></font></td>"},
+    };
+    for (const auto& k : cases) {
+        Env env;
+        weapon_type(env.data, "Schwert", "0");
+        weapon_type(env.data, "Dolch", "0");
+        const std::string row = put(env.list, 1, k.make()).get_html_status().second;
+        const std::size_t from = row.find("</div></td>") + 11;
+        const std::size_t lep_end = row.find("</td>", from) + 5;
+        EXPECT_EQ(row.substr(lep_end, row.find("<td><font size=\"2\">", lep_end) - lep_end), k.cells)
+            << k.what;
+    }
+}
+
+// Initiative and action position round half to even; the sort key truncates toward
+// zero, so -0.5 and 0.9 share the key 0 and stand by name.
+TEST(OverviewPage, IniCellRoundsHalfToEvenAndNegativePositionsTruncateTowardZero) {
+    Env env;
+    combatant z = pc("Zora", 12.5);
+    z.status.actionini = Num(-0.5);
+    put(env.list, 1, z);
+    combatant b = pc("Brin", 13.5);
+    b.status.actionini = Num(0.9);
+    put(env.list, 2, b);
+    const std::string page = env.list.get_status();
+    EXPECT_NE(page.find("<td><font size=\"2\"><strong>12</strong>/0</font></td>"), std::string::npos);
+    EXPECT_NE(page.find("<td><font size=\"2\"><strong>14</strong>/1</font></td>"), std::string::npos);
+    EXPECT_EQ(names_in_order(page, {"Zora", "Brin"}), (std::vector<std::string>{"Zora", "Brin"}));
 }
 
 TEST(OverviewPage, RowsSortByTruncatedActionPositionThenByRowText) {
