@@ -218,7 +218,7 @@ NumMap read_open_map(const json& v, const std::string& field) {
     return out;
 }
 
-// The spec'd conversion to a whole number: a JSON number (a real truncated toward
+// The format's conversion to a whole number: a JSON number (a real truncated toward
 // zero) or a text holding a whole decimal number with optional sign and blanks.
 std::optional<std::int64_t> whole_number(const json& v) {
     if (v.is_number_unsigned()) {
