@@ -34,6 +34,16 @@ Num int_in(const Section& s, const DataLine& line, std::size_t i, const std::str
     return Num::integer(*v);
 }
 
+// A rule-table lookup for a name from this line: its error also names the file and
+// line the name came from, since the game master has to fix one of the two.
+template <class Lookup> auto looked_up(const Section& s, const DataLine& line, Lookup lookup) {
+    try {
+        return lookup();
+    } catch (const DataError& e) {
+        s.fail(line, e.what());
+    }
+}
+
 const Section& need_lines(const Section& s) {
     if (s.lines.empty()) s.fail("Der Abschnitt \"" + s.name + "\" hat keine Zeile.");
     return s;
@@ -203,10 +213,10 @@ std::vector<DataLine> get_moreRandom(Random& rng, const Section& s) {
 
 Armor get_armor(Random& rng, const RuleData& data, const Section& armor, const Section& morearmor) {
     DataLine main = get_random(rng, armor);
-    Armor a = data.armorlookup(armor.text(main, 0));
+    Armor a = looked_up(armor, main, [&] { return data.armorlookup(armor.text(main, 0)); });
     std::vector<std::string> names{std::get<std::string>(a.name)};
     for (const auto& piece : get_moreRandom(rng, morearmor)) {
-        Armor p = data.armorlookup(morearmor.text(piece, 0));
+        Armor p = looked_up(morearmor, piece, [&] { return data.armorlookup(morearmor.text(piece, 0)); });
         for (const auto& z : HITZONE_CODES)
             a.zone_ref(z) += p.zone(z);
         a.RS += p.RS;
@@ -222,9 +232,9 @@ Weapon get_wep(Random& rng, const RuleData& data, Output& out, const Section& we
     const std::string& name = wep.text(chosen, 0);
     Weapon w;
     if (data.weaponstable.count(name)) {
-        w = data.weplookup(name);
+        w = looked_up(wep, chosen, [&] { return data.weplookup(name); });
     } else if (data.rweaponstable.count(name)) {
-        w = data.rweplookup(name);
+        w = looked_up(wep, chosen, [&] { return data.rweplookup(name); });
     } else {
         std::vector<std::string> parts;
         for (const auto& f : chosen.fields)
@@ -241,7 +251,7 @@ Weapon get_wep(Random& rng, const RuleData& data, Output& out, const Section& we
 
 Weapon get_sidewep(Random& rng, const RuleData& data, const Section& sidewep) {
     DataLine chosen = get_random(rng, sidewep);
-    Weapon w = data.weplookup(sidewep.text(chosen, 0));
+    Weapon w = looked_up(sidewep, chosen, [&] { return data.weplookup(sidewep.text(chosen, 0)); });
     if (chosen.fields.size() < 2) sidewep.fail(chosen, "Feld 3 (die Fertigkeit zur Waffe) fehlt.");
     w.skill = sidewep.text(chosen, 1);
     return w;

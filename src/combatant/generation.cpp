@@ -80,7 +80,12 @@ void generate_npc(combatant& c, const std::string& filename) {
     c.status.initiative = c.get_initiative();
     c.status.bladewall = false;
     c.status.bladestorm = false;
-    c.verifysf();
+    try {
+        c.verifysf();
+    } catch (const DataError& e) {
+        // The SF came from this archetype: name it beside the table.
+        throw DataError(shown + ": " + e.what());
+    }
     c.atbias = c.get_atbias();
 }
 

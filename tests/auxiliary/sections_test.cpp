@@ -56,8 +56,10 @@ TEST(SectionFiles, WeightedChoiceFollowsTheRunningTotal) {
 }
 
 TEST(SectionFiles, PercentChoiceDrawsOncePerLine) {
-    ScriptedRandom rng({0.999, 0.0, 0.3, 0.5});
-    Section s = section({{"immer", "100", "1", "2"}, {"nie", "0"}, {"halb", "40"}, {"auch", "40"}});
+    // u x 100 must lie below the percentage: 0.5 misses 50.
+    ScriptedRandom rng({0.999, 0.0, 0.3, 0.5, 0.5});
+    Section s =
+        section({{"immer", "100", "1", "2"}, {"nie", "0"}, {"halb", "40"}, {"auch", "40"}, {"knapp", "50"}});
     auto taken = get_moreRandom(rng, s);
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].fields, (Row{"immer", "1", "2"}));
@@ -103,7 +105,19 @@ TEST(SectionFiles, AnUnknownWeaponPrintsTheChosenLineFirst) {
     EXPECT_EQ(message_of([&] {
                   get_sidewep(env.rng, env.data, section({{"Kurzbogen", "1", "Bogen"}}));
               }),
-              "In daten/weapons.txt gibt es keinen Eintrag \"Kurzbogen\".");
+              "einzelne/x.txt, Zeile 10: In daten/weapons.txt gibt es keinen Eintrag \"Kurzbogen\".");
+    // An armor name or a malformed row: the message names the line it came from too.
+    env.dir.write("daten/armor.txt", "Kaputt\t1\t2\n");
+    env.data = RuleData::load(env.dir.str());
+    env.uniforms({0.5, 0.5, 0.5});
+    EXPECT_EQ(message_of([&] {
+                  get_armor(env.rng, env.data, section({{"Leder", "1"}}), section({}));
+              }),
+              "einzelne/x.txt, Zeile 10: In daten/armor.txt gibt es keinen Eintrag \"Leder\".");
+    EXPECT_EQ(message_of([&] {
+                  get_armor(env.rng, env.data, section({{"Kaputt", "1"}}), section({}));
+              }),
+              "einzelne/x.txt, Zeile 10: daten/armor.txt, Eintrag \"Kaputt\", Spalte 3: diese Spalte fehlt.");
 }
 
 TEST(SectionFiles, SectionsFollowTheHashLines) {

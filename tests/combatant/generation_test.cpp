@@ -258,6 +258,8 @@ TEST(Generation, AFighterWhoseFileFailsIsNotAdded) {
          "einzelne/OhneAu.txt: Im Abschnitt \"charmods\" fehlt \"aumod\"."},
         {"Zahl", replaced(guard, "GE\t14\t1", "GE\tvierzehn\t1"),
          "einzelne/Zahl.txt, Zeile 12: Feld 2: \"vierzehn\" ist keine Zahl."},
+        {"OhneSF", guard + "Unbekannt\t100\n",
+         "einzelne/OhneSF.txt: In daten/sfpreqs.txt gibt es keinen Eintrag \"Unbekannt\"."},
         {"_Klein", "#K\n#name\nK\n#desc\nD\n#combatvals\nKO\t1\t0\n#weapons\n#sfs\n",
          "einzelne/_Klein.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1."},
     };
@@ -284,13 +286,14 @@ namespace {
 // normal draws their mean.
 struct LogRandom final : Random {
     std::vector<std::string> log;
+    double shift = 0.0; // added to every normal draw
     double uniform() override {
         log.push_back("u");
         return 0.5;
     }
     double normal(double mean, double) override {
         log.push_back("n" + Num::real(mean).str());
-        return mean;
+        return mean + shift;
     }
 };
 
@@ -315,4 +318,24 @@ TEST(Generation, DrawsComeInTheOrderOfTheSteps) {
     // Counts and shares first, then the members.
     ASSERT_GE(rng.log.size(), 4u);
     EXPECT_EQ(join({rng.log.begin(), rng.log.begin() + 4}, " "), "n1.0 n3.0 n1.0 n12.0");
+
+    // A shield fighter with a further armor piece and two SFs: the piece's draw follows
+    // the main armor's, the SF draws come between the modifiers and the skills, and the
+    // attack bias draws for Gegenhalten before the shield.
+    env.dir.write("einzelne/Schild.txt",
+                  guard_with({"Gegenhalten", "Schildkampf I"},
+                             {{"#morearmor\n", "#morearmor\nHelm\t100\n"}, {"-\t1\t-", "Holzschild\t1\t-"}}));
+    rng.log.clear();
+    combatant& s = list.combatants.at(list.add_combatant("Schild"));
+    EXPECT_EQ(join(rng.log, " "), "n12.0 n11.0 n13.0 n10.0 n12.0 n14.0 n13.0 n12.0 u u u u u n0.0 n2.0 "
+                                  "u u u u u n10.0 n8.0 n5.0 u n0.0 n1.5 n3.5");
+    EXPECT_EQ(s.armor->name, TextOrList(List{"Gambeson", "Helm"}));
+    EXPECT_TRUE(same(s.atbias, Num(5.0)));
+
+    // A parrying weapon pulls the bias below -5, where it is cut.
+    env.dir.write("einzelne/Parier.txt",
+                  guard_with({"Parierwaffen II", "Parierwaffen I"}, {{"-\t1\t-", "Dolch\t1\tDolche"}}));
+    rng.shift = -1.0;
+    combatant& p = list.combatants.at(list.add_combatant("Parier"));
+    EXPECT_TRUE(same(p.atbias, Num(-5.0))) << p.atbias->str(); // -1 + (-5)
 }
