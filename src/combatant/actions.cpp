@@ -51,7 +51,8 @@ void combatant::refresh_ini() { status.actionini = status.initiative; }
 
 void combatant::change_ini(Num amount) {
     status.initiative += amount;
-    if (status.initiative < Num(0)) status.initiative = Num(0.0);
+    // The floor is the whole number 0, whatever kind the initiative had.
+    if (status.initiative < Num(0)) status.initiative = Num(0);
     status.actionini += amount;
 }
 

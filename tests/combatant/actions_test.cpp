@@ -163,10 +163,10 @@ TEST(Initiative, ChangeIsBoundedBelowOnlyForInitiative) {
     Env env;
     combatant& c = env.add_pc("Ulf", "12");
     env.run("ini1 -30");
-    EXPECT_EQ(c.status.initiative.str(), "0.0");
+    EXPECT_EQ(c.status.initiative.str(), "0");
     EXPECT_EQ(c.status.actionini.str(), "-18.0");
     env.run("ini1 +4");
-    EXPECT_EQ(c.status.initiative.str(), "4.0");
+    EXPECT_EQ(c.status.initiative.str(), "4");
 }
 
 TEST(Round, RegenerationAndSallyStop) {
