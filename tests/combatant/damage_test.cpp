@@ -100,6 +100,18 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("sn"),
                WepKey(std::string("left")));
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n"); // +1, then -2
+    // The factor comes after both bonuses and before the added damage; the zone die
+    // after the damage die.
+    sword().TPKK = NumPair{Num(8), Num(1)};
+    env.dice(6, {3});
+    env.dice(20, {16});
+    ork->do_tp(Num(1), Num(2), Scalar(0), false, Num(0), false, Scalar("n"), WepKey(std::string("left")));
+    EXPECT_EQ(said(), "Ork trifft  perfekt für 13(12+1)x2 TP in die Brust.\n"); // (3+4+1-2)*2
+    env.dice(6, {3});
+    ork->do_tp(Num(1), Num(3), Scalar("den Kopf"), true, Num(0), false, Scalar("ew"),
+               WepKey(std::string("right")));
+    EXPECT_EQ(said(), "Ork trifft für 25(24+1) TP* in den Kopf.\n"); // (3+4+1)*3, the sword has no TP+
+    EXPECT_EQ(env.rng.left(), 0u);
 }
 
 TEST_F(Damage, BeastHitsWithItsFirstNaturalWeapon) {
