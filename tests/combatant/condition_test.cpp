@@ -106,6 +106,11 @@ TEST_F(Condition, AttributeTest) {
     env.dice(20, {10});
     EXPECT_EQ(ork->test_attrib("GE", Num(2)), Num(-1));
     EXPECT_EQ(env.out.take(), "GE Probe+2. Misslungen (-1).\n");
+    // A real modifier: a harder one shows its whole part, an easier one as it prints.
+    env.dice(20, {1, 10});
+    EXPECT_TRUE(ork->test_attrib("GE", Num(2.5)).same(Num(7.5)));
+    EXPECT_TRUE(ork->test_attrib("GE", Num(-1.5)).same(Num(2.5)));
+    EXPECT_EQ(env.out.take(), "GE Probe+2. Geschafft (7).\nGE Probe-1.5. Geschafft (2).\n");
 }
 
 TEST_F(Condition, LepmodStepsForLepmax30) {
