@@ -117,7 +117,8 @@ void combatant::update_combatstatus(const std::string& s) {
     std::string& overall = combatstatus.overall;
     if (s == "normal" && overall == "t. kampfunfähig") {
         say("%s kann wieder kämpfen!", {name});
-        overall = "normal";
+        // A fighter still down or with a useless arm shows that, not "normal".
+        overall = posture_status();
     }
     if (severity(s) < severity(overall)) return;
     overall = s;
@@ -148,6 +149,9 @@ void combatant::end_passing_status(std::initializer_list<std::string_view> passi
 std::string combatant::posture_status() const {
     if (combatstatus.posture == "liegend") return "am Boden";
     if (combatstatus.posture == "kniend") return "auf den Knien";
+    // A useless arm was hidden only while the worse status lasted.
+    if (!combatstatus.ra) return "rechter Arm nutzlos";
+    if (!combatstatus.la) return "linker Arm nutzlos";
     return "normal";
 }
 

@@ -131,7 +131,8 @@ public:
     void update_combatstatus(const std::string& status);
     void check_combatstatus();
     // When the overall status is one of these passing statuses, it falls back to
-    // what the posture shows ("normal" standing, "am Boden" lying, "auf den Knien").
+    // what still holds: "am Boden" lying, "auf den Knien" kneeling, else a useless
+    // arm, else "normal".
     void end_passing_status(std::initializer_list<std::string_view> passing);
     std::string posture_status() const;
     bool check_sf(std::string_view sf) const;

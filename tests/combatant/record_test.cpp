@@ -153,3 +153,25 @@ TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     c.sfs = std::vector<std::string>{"Parierwaffen I"};
     EXPECT_FALSE(c.check_pw()); // a ranged weapon has no parrying values
 }
+
+TEST(CombatStatus, EndOfAPassingStatusShowsWhatStillHolds) {
+    struct Case {
+        const char* before; // offered first, then the fighter goes through the lines
+        std::vector<const char*> lines;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"linker Arm nutzlos", {"1 ru knie", "1 auf"}, "linker Arm nutzlos"},
+        {"rechter Arm nutzlos", {"1 lang Zauber 2", "1 ak"}, "rechter Arm nutzlos"},
+        {"t. kampfunfähig", {"1 ru knie", "kr"}, "auf den Knien"},
+    };
+    for (const Case& k : cases) {
+        Env env;
+        combatant& c = env.add_pc("Ulf", "10");
+        c.update_combatstatus(k.before);
+        c.status.stun = Num(1);
+        for (const char* line : k.lines)
+            env.run(line);
+        EXPECT_EQ(c.combatstatus.overall, k.shown) << k.before;
+    }
+}
