@@ -266,9 +266,9 @@ Weapon read_weapon(const json& v, const std::string& slot) {
     Weapon w;
     w.name = read_text(need_key(v, "name", what), field("name"));
     w.type = read_text(need_key(v, "type", what), field("type"));
+    // The damage roll itself refuses a dice count out of its range, as it does for
+    // the generated fighter that was saved.
     w.TP = read_pair(need_key(v, "TP", what), field("TP"));
-    // The first value is the number of dice a damage roll throws.
-    read_count(v.at("TP").at(0), field("TP") + " dice count", 0);
     w.INI = read_num(need_key(v, "INI", what), field("INI"));
     w.star = read_num(need_key(v, "*", what), field("*"));
     w.flag = read_text(need_key(v, "flag", what), field("flag"));
@@ -351,7 +351,6 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
                 fail("Weapon " + squote(wepkey_str(k)) + " is missing key 'AT' that a natural weapon needs.");
             ++expect;
         }
-        if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
     } else if (nsc) {
         for (const auto& s : WEAPON_SLOTS)
             if (!out.count(WepKey(s)))
@@ -381,8 +380,9 @@ void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
     const std::string what = "Combatant field " + squote(f);
     for (const auto& [k, member] : optional_numbers())
         if (f == k) {
-            // A beast's actions per round are run through one by one.
-            c.*member = f == "numactions" ? read_count(v, what, 0) : read_num(v, what);
+            // A beast's actions per round become its action count; a spread in the
+            // beast file can draw fewer than 0, as for the count itself.
+            c.*member = f == "numactions" ? read_count(v, what, -MAX_COUNT) : read_num(v, what);
             return;
         }
     if (f == "NSC")
@@ -709,7 +709,9 @@ bool truthy(const json& v) {
     if (v.is_null()) return false;
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number()) return v.get<double>() != 0.0;
-    if (v.is_string() || v.is_array() || v.is_object()) return !v.empty();
+    // empty() counts a text as one value, so the text itself is asked.
+    if (v.is_string()) return !v.get_ref<const std::string&>().empty();
+    if (v.is_array() || v.is_object()) return !v.empty();
     return true;
 }
 } // namespace

@@ -26,8 +26,8 @@ public:
 };
 
 // Counts that the rules run through one by one (the actions of a budget, a beast's
-// actions per round, the dice of a damage roll) must stay within this bound, so a
-// loaded file can never hang a round.
+// actions per round) must stay within this bound, so a loaded file can never hang
+// a round.
 inline constexpr std::int64_t MAX_COUNT = 10000;
 // Highest slot number a file may use: the combat list's own limit.
 inline constexpr std::int64_t MAX_SLOT = combatlist::MAX_SLOT;

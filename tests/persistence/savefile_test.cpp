@@ -304,6 +304,65 @@ TEST(SaveFile, SoundOddDocumentsAreAccepted) {
     EXPECT_EQ(l.combatants.at(2).name, "Ersatz");
 }
 
+TEST(SaveFile, BeastsThatOddBeastFilesGiveLoadAgain) {
+    // A spread on the actions line can draw fewer than 0; the dice count of a bite
+    // is taken as the file gives it (the damage roll refuses it); a file may list
+    // no natural weapon at all.
+    Env env;
+    combatant& slow = add_beast(env.list, 1, "Schnecke", 1);
+    slow.numactions = Num(-1);
+    slow.wep.at(WepKey(std::int64_t{1})).TP = {Num(-1), Num(3)};
+    slow.refresh_actions();
+    add_beast(env.list, 2, "Qualle", 0);
+    const std::string text = encode_save(env.list);
+    combatlist loaded = decode_save(text, env.services);
+    EXPECT_EQ(encode_save(loaded), text);
+    EXPECT_TRUE(loaded.combatants.at(1).actions.at("actions").same(Num(-1)));
+    EXPECT_TRUE(loaded.combatants.at(2).wep.empty());
+}
+
+TEST(SaveFile, FlagsAndWholeNumbersAreReadAsTheFormatSays) {
+    // "debug" and "set" are false only for false, null, zero and empty values.
+    const std::vector<std::pair<json, bool>> flags = {
+        {false, false},         {nullptr, false},         {0, false},        {0.0, false}, {"", false},
+        {json::array(), false}, {json::object(), false},  {true, true},      {-0.5, true}, {"0", true},
+        {"false", true},        {json::array({0}), true}, {{{"a", 0}}, true}};
+    for (const auto& [value, expected] : flags) {
+        json doc = mixed_doc();
+        doc["combatlist"]["debug"] = value;
+        doc["combatlist"]["set"] = value;
+        Env env;
+        combatlist l = decode_save(doc.dump(), env.services);
+        EXPECT_EQ(l.debug, expected) << value.dump();
+        EXPECT_EQ(l.set, expected) << value.dump();
+    }
+    // A real is cut toward zero; a text may carry a sign and white space.
+    const std::vector<std::pair<json, std::int64_t>> wholes = {{4.99, 4},  {"+4", 4},  {"\t 4\n", 4},
+                                                               {-1.9, -1}, {"-1", -1}, {" -3 ", -3}};
+    for (const auto& [key, expected] : wholes) {
+        json doc = mixed_doc();
+        fighter_json(doc, 3)["combatstatus"].push_back({{"key", key}, {"key_type", "int"}, {"value", false}});
+        Env env;
+        combatlist l = decode_save(doc.dump(), env.services);
+        const auto& attacks = l.combatants.at(7).combatstatus.attacks;
+        EXPECT_TRUE(attacks.count(expected) && !attacks.at(expected)) << key.dump();
+    }
+    for (const json& key : {json("4.0"), json("4 4"), json(""), json(true), json::array({4})}) {
+        json doc = mixed_doc();
+        fighter_json(doc, 3)["combatstatus"].push_back({{"key", key}, {"key_type", "int"}, {"value", false}});
+        EXPECT_EQ(load_error(doc.dump()),
+                  "Ungültiger Tharnok-Spielstand: A key of field 'combatstatus' must be "
+                  "a whole number (found " +
+                      key.dump() + ").");
+    }
+    // A later entry with the same key replaces the earlier one.
+    json doc = mixed_doc();
+    fighter_json(doc, 0)["combatstatus"].push_back(
+        {{"key", "posture"}, {"key_type", "str"}, {"value", "kniend"}});
+    Env env;
+    EXPECT_EQ(decode_save(doc.dump(), env.services).combatants.at(1).combatstatus.posture, "kniend");
+}
+
 TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
     const std::string old = "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
                             "Bitte einen JSON-Spielstand verwenden.";
@@ -535,7 +594,7 @@ TEST(SaveFile, FighterDetailsAreReported) {
         {3, [](json& f) { f.erase("numactions"); },
          "Combatant field 'numactions' is missing; a beast needs it."},
         {3, [](json& f) { f["numactions"] = 2000000; },
-         "Combatant field 'numactions' must lie between 0 and 10000."},
+         "Combatant field 'numactions' must lie between -10000 and 10000."},
         {0, [](json& f) { f["actions"]["actions"] = 5000000; },
          "Combatant field 'actions' entry 'actions' must lie between -10000 and 10000."},
         {0, [](json& f) { f["actions"].erase("ureactions"); },
@@ -580,8 +639,6 @@ TEST(SaveFile, FighterDetailsAreReported) {
          "Field 'wep' holds the slot 'back' that a non-player character does not have."},
         {3, [](json& f) { f["wep"].erase(2); },
          "Field 'wep' of a beast must hold natural weapons numbered 1 to n without gaps."},
-        {3, [](json& f) { f["wep"] = json::array(); },
-         "Field 'wep' of a beast must hold at least one natural weapon."},
         {3, [](json& f) { f["wep"][0]["value"].erase("AT"); },
          "Weapon '1' is missing key 'AT' that a natural weapon needs."},
         {1, [](json& f) { f["wep"][2]["value"].erase("PW"); },
@@ -593,11 +650,6 @@ TEST(SaveFile, FighterDetailsAreReported) {
              f["wep"][4]["value"]["TP+"] = {1, 1, 0};
          },
          "Weapon 'side' field 'TP+' must be a list of 5 numbers."},
-        {1,
-         [](json& f) {
-             f["wep"][2]["value"]["TP"] = {3000000, 4};
-         },
-         "Weapon 'right' field 'TP' dice count must lie between 0 and 10000."},
         {1, [](json& f) { f["wep"][2]["value"]["flag"] = "thrown"; },
          "Weapon 'right' field 'flag' must be 'close' or 'ranged'."},
         {1,
