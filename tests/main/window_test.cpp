@@ -12,10 +12,14 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -237,6 +241,37 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     EXPECT_EQ(from_wx(main().button_1->GetLabel()), "Hinzufügen");
     EXPECT_EQ(from_wx(main().button_2->GetLabel()), "Hinzufügen");
     EXPECT_TRUE(main().text_ctrl_1->HasFlag(wxTE_PROCESS_ENTER));
+    EXPECT_EQ(from_wx(menus->FindItem(1)->GetHelp()), "");
+    EXPECT_EQ(from_wx(menus->FindItem(2)->GetHelp()), "");
+    ASSERT_NE(main().GetToolBar(), nullptr);
+    EXPECT_EQ(main().GetToolBar()->GetToolsCount(), 0u);
+
+    // Styles, minimum sizes and what the lists show at start.
+    EXPECT_EQ(main().GetWindowStyleFlag() & wxDEFAULT_FRAME_STYLE, wxDEFAULT_FRAME_STYLE);
+    for (int flag : {wxCAPTION, wxMINIMIZE_BOX, wxRESIZE_BORDER})
+        EXPECT_TRUE(a.statusframe()->HasFlag(flag)) << flag;
+    for (int flag : {wxMAXIMIZE_BOX, wxSYSTEM_MENU})
+        EXPECT_FALSE(a.statusframe()->HasFlag(flag)) << flag;
+    wxTextCtrl& text = *a.statusframe()->text_ctrl_1;
+    for (long flag : {wxTE_MULTILINE, wxTE_READONLY, wxTE_BESTWRAP})
+        EXPECT_EQ(text.GetWindowStyleFlag() & flag, flag) << flag;
+    EXPECT_EQ(text.GetMinSize(), wxSize(400, 500));
+    EXPECT_EQ(main().panel_1->GetMinSize(), wxSize(400, 180));
+    EXPECT_EQ(main().combo_box_2_copy->GetMinSize(), wxSize(280, 20));
+    EXPECT_EQ(main().combo_box_2->GetMinSize(), wxSize(220, 20));
+    for (wxComboBox* list : {main().combo_box_2_copy, main().combo_box_2, main().combo_box_3})
+        EXPECT_FALSE(list->HasFlag(wxCB_READONLY)); // names and counts may be typed
+    EXPECT_EQ(main().combo_box_2_copy->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(main().combo_box_2->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(main().combo_box_3->GetSelection(), 0);
+    EXPECT_FALSE(main().Eselection.has_value());
+    EXPECT_FALSE(main().Kselection.has_value());
+    EXPECT_EQ(main().Nselection, "1");
+    EXPECT_EQ(a.showframe()->html->GetSize(), a.showframe()->GetClientSize());
+    // The message text stretches to the window's width but keeps its height.
+    a.statusframe()->SetSize(500, 700);
+    a.statusframe()->Layout();
+    EXPECT_EQ(text.GetSize(), wxSize(a.statusframe()->GetClientSize().GetWidth(), 500));
 }
 
 TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
@@ -337,6 +372,12 @@ TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
     EXPECT_EQ(app().counter, -1);
     key(WXK_UP);
     EXPECT_EQ(shown_line(), "kr");
+    // Nor does an add button, which is no command line.
+    press(main().button_1);
+    EXPECT_EQ(app().counter, -2);
+    EXPECT_EQ(app().history().size(), 4u);
+    key(WXK_DOWN);
+    EXPECT_EQ(shown_line(), "add Ulf 8");
 }
 
 TEST_F(DeskTest, AShippedGroupFightsARoundAndBackRestoresIt) {
@@ -383,6 +424,10 @@ TEST_F(DeskTest, AddingOneFighterRendersThePageBeforeAnyCommandLine) {
     EXPECT_TRUE(app().list1().combatants.empty());
     EXPECT_EQ(page(), app().list1().get_status());
     EXPECT_EQ(shown_page().find(name), std::string::npos);
+    // An untouched number list makes a group of one.
+    choose(main().combo_box_2, "Wolfsrudel");
+    press(main().button_2);
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
 }
 
 TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
@@ -565,6 +610,12 @@ TEST_F(DeskTest, MessagesGoInAtTheInsertionPointUntilACommandRuns) {
     std::cerr << "Würfel "
               << "fehlen\n";
     EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\nWürfel fehlen\n");
+    // An add button writes at the insertion point; the undo word goes to the end first.
+    status.text_ctrl_1->SetInsertionPoint(0);
+    press(main().button_1);
+    enter("back");
+    EXPECT_EQ(messages(), "Bitte zuerst einen Einzelkämpfer auswählen.\nEcho: kr\n\neine Zeile\n"
+                          "Neue Kamprunde (2)\n\nWürfel fehlen\nStelle vorherigen Zustand wieder her.\n");
 }
 
 TEST_F(DeskTest, AMissingRuleFileStopsTheStartWithItsName) {
@@ -628,6 +679,78 @@ TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
     ASSERT_TRUE(pump_until([&] { return dialogs_->asked.size() >= 2; }));
     pump_until([] { return false; });
     EXPECT_EQ(dialogs_->asked, (std::vector<std::string>{"Speichern unter...", "Datei Auswählen"}));
+}
+
+} // namespace
+} // namespace tharnok
+
+namespace tharnok {
+namespace {
+
+// Looks at the toolkit's own dialogs before they would show and answers them at once.
+class DialogPeek final : public wxModalDialogHook {
+public:
+    struct File {
+        std::string message, directory, filename, wildcard;
+        long style;
+        int filter;
+    };
+    std::vector<File> files;
+    std::vector<std::pair<std::string, long>> boxes; // caption, style
+    bool confirm = false;
+
+    int Enter(wxDialog* dialog) override {
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            files.push_back({from_wx(file->GetMessage()), from_wx(file->GetDirectory()),
+                             from_wx(file->GetFilename()), from_wx(file->GetWildcard()),
+                             file->GetWindowStyleFlag() & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
+                             file->GetFilterIndex()});
+            // Confirmed unseen, the dialog gives no path, which neither reading nor
+            // writing can use: so each confirmed dialog ends in its message box.
+            return confirm ? wxID_OK : wxID_CANCEL;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            boxes.emplace_back(from_wx(box->GetCaption()), box->GetMessageDialogStyle());
+            return wxID_OK;
+        }
+        ADD_FAILURE() << "an unexpected dialog";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(DeskTest, TheToolkitDialogsAskWithTheirTitlesFilterAndFlags) {
+    app().use_dialogs(std::make_unique<ToolkitDialogs>());
+    dialogs_ = nullptr;
+    DialogPeek peek;
+    peek.Register();
+    key(12);
+    key(19);
+    EXPECT_TRUE(peek.boxes.empty()); // cancelled: nothing to report
+    peek.confirm = true;
+    key(12);
+    key(19);
+    peek.Unregister();
+
+    const std::string here = fs::current_path().string();
+    const std::string filter = "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*";
+    const DialogPeek::File open{"Datei Auswählen", here, "", filter, wxFD_OPEN, 0};
+    const DialogPeek::File save{"Speichern unter...", here, "", filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, 0};
+    ASSERT_EQ(peek.files.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto& want = i % 2 == 0 ? open : save;
+        const auto& got = peek.files[i];
+        EXPECT_EQ(got.message, want.message);
+        EXPECT_EQ(got.directory, want.directory);
+        EXPECT_EQ(got.filename, want.filename);
+        EXPECT_EQ(got.wildcard, want.wildcard);
+        EXPECT_EQ(got.style, want.style);
+        EXPECT_EQ(got.filter, want.filter);
+    }
+    const long error_box = wxOK | wxICON_ERROR;
+    EXPECT_EQ(peek.boxes, (std::vector<std::pair<std::string, long>>{
+                              {"Laden fehlgeschlagen", error_box}, {"Speichern fehlgeschlagen", error_box}}));
 }
 
 } // namespace
