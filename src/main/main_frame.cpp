@@ -7,6 +7,7 @@
 #include "auxiliary/sections.hpp"
 #include "persistence/savefile.hpp"
 
+#include <algorithm>
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -140,12 +141,24 @@ void MainFrame::evt_selectK(wxCommandEvent& event) { Kselection = from_wx(event.
 void MainFrame::evt_wirteN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
 void MainFrame::evt_selectN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
 
+namespace {
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
 void MainFrame::evt_pressE(wxCommandEvent&) {
     Tharnok& a = app();
     a.push_snapshot();
     a.guarded([&] {
         if (!Eselection || Eselection->empty()) {
             say("Bitte zuerst einen Einzelkämpfer auswählen.");
+            return;
+        }
+        // The list can be typed into: only a name the folder lists right now is taken,
+        // so a typed path ("../...") never opens a file outside the folder.
+        if (!listed(get_Ecombatants(), *Eselection)) {
+            say("Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht.");
             return;
         }
         a.list1().add_combatant(*Eselection);
@@ -167,6 +180,10 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
         const auto number = parse_int(Nselection);
         if (!number || *number < 1 || *number > most) {
             say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis " + std::to_string(most) + " sein.");
+            return;
+        }
+        if (!listed(get_Kcombatants(), *Kselection)) {
+            say("Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht.");
             return;
         }
         a.list1().add_group(*Kselection, *number);

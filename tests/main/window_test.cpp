@@ -442,12 +442,19 @@ TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
         EXPECT_EQ(new_messages(), "Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis 100 sein.\n")
             << count;
     }
+    // Typed names are taken only when the folder lists them: a path never leaves it.
+    type_into(main().combo_box_3, "3");
+    press(main().button_2);
+    EXPECT_EQ(new_messages(), "Die Kampfgruppe \"Wegelagerer\" gibt es nicht.\n");
+    type_into(main().combo_box_2_copy, "../gruppen/Wolfsrudel");
+    press(main().button_1);
+    EXPECT_EQ(new_messages(), "Den Einzelkämpfer \"../gruppen/Wolfsrudel\" gibt es nicht.\n");
     EXPECT_TRUE(app().list1().combatants.empty());
     // Each press leaves its snapshot, and none touches the history.
-    EXPECT_EQ(depth(), 7u);
+    EXPECT_EQ(depth(), 9u);
     EXPECT_TRUE(app().history().empty());
     EXPECT_EQ(main().Kselection, "Wegelagerer");
-    EXPECT_EQ(main().Nselection, "99999999999999999999");
+    EXPECT_EQ(main().Nselection, "3");
 }
 
 TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
