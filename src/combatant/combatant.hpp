@@ -8,6 +8,7 @@
 #include "auxiliary/num.hpp"
 #include "auxiliary/records.hpp"
 #include "auxiliary/services.hpp"
+#include "combatant/roll.hpp"
 
 #include <cstdint>
 #include <map>
@@ -225,6 +226,44 @@ public:
     void get_sp(Num sp, const std::string& location, Num wtmod = Num(0), Num wounds = Num(0),
                 Num multiplier = Num(1.0));
     void get_wound(const std::string& location, Num count = Num(1));
+    // One roll of the weapon's TP: a w6 per die plus the addend (no strength bonus).
+    Num roll_weapon_tp(const Weapon& w);
+
+    // ---- melee rolls (melee.cpp) ----
+    // `dk` is a distance class, or "-" for none; `hand` as for the values. A
+    // `dk_mod_override` replaces the distance penalty (0 against a ranged attack).
+    RollResult do_attack(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
+                         Num mod = Num(0), std::string hand = "0");
+    RollResult do_passAttack(const std::string& dk = "N", Num mod = Num(0), std::string hand = "0");
+    RollResult do_parade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
+                         Num mod = Num(0), Num ownmod = Num(0), bool at = false, std::string hand = "0",
+                         std::optional<Num> dk_mod_override = std::nullopt);
+    RollResult do_free_evade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
+                             Num mod = Num(0), Num ownmod = Num(0),
+                             std::optional<Num> dk_mod_override = std::nullopt);
+    RollResult do_master_evade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
+                               Num mod = Num(0), Num ownmod = Num(0),
+                               std::optional<Num> dk_mod_override = std::nullopt);
+    // The fumble table for weapon slot `weapon`.
+    void blooper(const WepKey& weapon);
+    // "0" becomes "1" for a beast and "ra" otherwise.
+    std::string resolve_hand(std::string_view hand) const;
+    // The weapon slot of a hand: "right" for "ra", "left" for "la", a beast's number.
+    WepKey hand_slot(std::string_view hand) const;
+
+    // ---- weapons in hand and abilities (weapons.cpp) ----
+    void do_weapondraw(Num actions = Num(1), const std::string& hand = "ra");
+    void _onstore_equip_weapon(const Onstore& store);
+    void force_weapondrop(Num mod = Num(0), const std::string& weapon = "right");
+    void force_knockdown(Num mod = Num(0), Num damage = Num(0));
+    void do_bladestorm();
+    void do_bladewall();
+    void do_rage();
+    void do_exchangeForAt();
+    void do_exchangeForPa();
+    // The record that the rules read as "the right hand's weapon": a beast's first
+    // natural weapon stands in for it.
+    const Weapon& right_hand() const;
 
     // ---- reports (reports.cpp) ----
     // What one overview row shows, before it is dressed as HTML or as plain text, so

@@ -41,6 +41,16 @@ Num roll_2w6(Random& r) {
 
 } // namespace
 
+Num combatant::roll_weapon_tp(const Weapon& w) {
+    const std::int64_t dice = w.TP[0].trunc();
+    if (dice < 0 || dice > MAX_DICE)
+        throw DataError("Ungültige Würfelzahl bei " + w.name + ": " + w.TP[0].str());
+    Num damage = Num(0);
+    for (std::int64_t i = 0; i < dice; ++i)
+        damage += Num(w6(rng()));
+    return damage + w.TP[1];
+}
+
 void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num autowounds, bool sp,
                       const Scalar& distance, const std::optional<WepKey>& weapon) {
     const std::string word = sp ? "SP" : "TP";
@@ -49,13 +59,7 @@ void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num 
     if (it == wep.end()) throw DataError(name + " hat keine Waffe unter " + wepkey_str(key) + ".");
     const Weapon& w = it->second;
 
-    const std::int64_t dice = w.TP[0].trunc();
-    if (dice < 0 || dice > MAX_DICE)
-        throw DataError("Ungültige Würfelzahl bei " + w.name + ": " + w.TP[0].str());
-    Num damage = Num(0);
-    for (std::int64_t i = 0; i < dice; ++i)
-        damage += Num(w6(rng()));
-    damage += w.TP[1];
+    Num damage = roll_weapon_tp(w);
 
     const Num kk = attributes["KK"];
     // A step of 0 cannot come from valid data; it gives no strength bonus.

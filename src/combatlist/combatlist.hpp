@@ -52,6 +52,10 @@ public:
     // fighter beyond it is refused, so every list can be saved and loaded again.
     static constexpr std::int64_t MAX_SLOT = 1'000'000;
 
+    // ---- weapons ready and the melee exchange (exchange.cpp) ----
+    // "bereit": every shown non-player character draws, then a new round starts.
+    void all_ready();
+
     // ---- groups (groups.cpp) ----
     // Composes a group from "gruppen/<filename>.txt" and adds its fighters. A size
     // above MAX_GROUP_SIZE is refused before anything is read or drawn.

@@ -83,6 +83,42 @@ void cmd_getdown(CommandContext& ctx) { ctx.fighter.do_getdown(!has_further_word
 
 void cmd_orient(CommandContext& ctx) { ctx.fighter.start_orient(); }
 
+bool is_draw_hand(const std::string& w) { return w == "ra" || w == "la" || w == "beide"; }
+
+// "z" [ra|la|beide|ACTIONS] [ra|la|beide]: draws with 1 action into the right hand by default.
+void cmd_draw(CommandContext& ctx) {
+    auto& t = ctx.tokens;
+    std::int64_t count = 1;
+    std::string hand = "ra";
+    if (has_further_word(t)) {
+        const std::string w = t.take();
+        if (is_draw_hand(w)) {
+            hand = w;
+        } else {
+            auto n = is_unsigned_int(w) ? parse_int(w) : std::nullopt;
+            if (!n) return ctx.list.unknown_command();
+            count = *n;
+        }
+        if (has_further_word(t)) {
+            const std::string h = t.take();
+            if (!is_draw_hand(h)) return ctx.list.unknown_command();
+            hand = h;
+        }
+    }
+    if (hand == "beide") {
+        ctx.fighter.do_weapondraw(Num::integer(count), "ra");
+        ctx.fighter.do_weapondraw(Num::integer(count), "la");
+    } else {
+        ctx.fighter.do_weapondraw(Num::integer(count), hand);
+    }
+}
+
+void cmd_bladewall(CommandContext& ctx) { ctx.fighter.do_bladewall(); }
+void cmd_bladestorm(CommandContext& ctx) { ctx.fighter.do_bladestorm(); }
+void cmd_rage(CommandContext& ctx) { ctx.fighter.do_rage(); }
+void cmd_exchange_at(CommandContext& ctx) { ctx.fighter.do_exchangeForAt(); }
+void cmd_exchange_pa(CommandContext& ctx) { ctx.fighter.do_exchangeForPa(); }
+
 // Tests 18 (a skill of the skill table) and 23 (a maneuver letter) are not fixed
 // words; they are tried in their place by run_command_word().
 constexpr std::size_t SKILL_TEST_POSITION = 17;
@@ -92,24 +128,24 @@ constexpr std::size_t SKILL_TEST_POSITION = 17;
 const std::vector<FighterCommand>& fighter_commands() {
     static const std::vector<FighterCommand> table = {
         {{"lang"}, cmd_lang, true},
-        {aliases_of("ziehen"), nullptr, true},
+        {aliases_of("ziehen"), cmd_draw, true},
         {{"debug"}, cmd_debug, true},
         {aliases_of("aktion"), cmd_action, true},
         {aliases_of("reaktion"), cmd_reaction, true},
         {aliases_of("aufstehen"), cmd_getup, true},
         {{"ru", "runter"}, cmd_getdown, true},
         {{"o", "orient"}, cmd_orient, false},
-        {{"kw", "klingenwand"}, nullptr, false},
-        {{"ks", "klingensturm"}, nullptr, false},
-        {{"ras", "raserei"}, nullptr, false},
+        {{"kw", "klingenwand"}, cmd_bladewall, false},
+        {{"ks", "klingensturm"}, cmd_bladestorm, false},
+        {{"ras", "raserei"}, cmd_rage, false},
         {{"i", "info"}, cmd_desc, false},
         {{"desc"}, cmd_desc, false},
         {{"char", "c", "attribute"}, cmd_char, false},
         {{"rü", "rüstung"}, cmd_armor, false},
         {{"w", "waffen"}, cmd_weapons, false},
         {{"sfs"}, cmd_sfs, false},
-        {{"uat"}, nullptr, true},
-        {{"upa"}, nullptr, true},
+        {{"uat"}, cmd_exchange_at, true},
+        {{"upa"}, cmd_exchange_pa, true},
         {{"dk+"}, nullptr, false},
         {{"dk-"}, nullptr, false},
     };
@@ -303,6 +339,18 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
         c.get_sp(Num::integer(*damage), location, wtmod, Num(0), Num(multiplier));
 }
 
+// "e" T [MOD]: the fighter must keep hold of its weapon.
+void target_disarm(combatlist& cl, combatant& c, Tokens& t) {
+    std::int64_t mod = 0;
+    if (has_further_word(t)) {
+        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        if (!m) return cl.unknown_command();
+        t.take();
+        mod = *m;
+    }
+    c.force_weapondrop(Num::integer(mod));
+}
+
 void general_add(combatlist& cl, Tokens& t) {
     if (!t.has_next() || t.peek().empty()) return cl.unknown_command();
     std::string name = t.take();
@@ -355,7 +403,7 @@ void combatlist::process(const std::string& line) {
         t.take();
         return general_add(*this, t);
     }
-    if (first == "bereit" || first == "b") return unknown_command();
+    if (first == "bereit" || first == "b") return all_ready();
     if (first == "licht" || first == "l") {
         t.take();
         return general_light(*this, t);
@@ -389,7 +437,7 @@ void combatlist::process(const std::string& line) {
     if (std::string w = get_prefixed_alias(head, "direktaktion_entwaffnen"); !w.empty()) {
         if (combatant* c = target(w.size())) {
             if (c->is_pc()) return refuse_for_pc(*c);
-            unknown_command();
+            target_disarm(*this, *c, t);
         }
         return;
     }

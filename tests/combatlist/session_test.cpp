@@ -57,7 +57,7 @@ TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
     s.list().combatants.at(1).status.ongoing = Num(1);
     env.out.lines.clear();
     s.do_it("1 ak");
-    EXPECT_EQ(env.out.lines.at(1), "Der Befehl wurde abgebrochen: Unknown onstore action: equip_weapon");
+    EXPECT_EQ(env.out.lines.at(1), "Der Befehl wurde abgebrochen: invalid deferred weapon draw for Ulf");
     EXPECT_EQ(env.out.lines.back(), "");
     EXPECT_TRUE(s.undo());
     EXPECT_EQ(s.list().combatants.at(1).status.ongoing, Num(1));

@@ -1,0 +1,360 @@
+// The melee rolls of one fighter: attack, passing attack, parade, the two evasions
+// and the fumble table. Every die is rolled in the order the rules give, because
+// scripted dice and recorded sessions depend on it.
+#include "auxiliary/errors.hpp"
+#include "auxiliary/random.hpp"
+#include "auxiliary/rules.hpp"
+#include "combatant/combatant.hpp"
+#include "combatlist/combatlist.hpp"
+
+namespace tharnok {
+
+namespace {
+
+constexpr int INCAPABLE = 40; // "t. kampfunfähig" and worse can neither attack nor defend
+
+bool arm_usable(const combatant& c, const std::string& hand) {
+    if (hand == "ra") return c.combatstatus.ra;
+    if (hand == "la") return c.combatstatus.la;
+    // A beast's attack number: its attack kind must be usable.
+    auto n = parse_int(hand);
+    if (!n) return true;
+    auto it = c.combatstatus.attacks.find(*n);
+    return it == c.combatstatus.attacks.end() || it->second;
+}
+
+bool incapable(const combatant& c) { return combatant::severity(c.combatstatus.overall) >= INCAPABLE; }
+
+// The distance penalty of a weapon in class `dk`; none when it cannot be used there.
+// A weapon without distance classes (a ranged weapon in hand) has no melee use.
+std::optional<Num> dk_penalty(const std::string& dk, const Weapon& w) {
+    if (!w.DK) return std::nullopt;
+    auto m = get_dk_atmod(dk, *w.DK);
+    if (!m) return std::nullopt;
+    return Num(*m);
+}
+
+Num& nextmod_of(combatant& c) { return c.mods["nextmod"]; }
+
+// The first maneuver the fighter does not hold, printed; false when one is missing.
+bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) {
+    for (const auto& m : maneuvers) {
+        if (!c.check_sf(m)) {
+            c.say("%s beherrscht das Manöver %s nicht.", {c.name, m});
+            return false;
+        }
+    }
+    return true;
+}
+
+// A failed attack or parade after a 20 gives a quality below 0 in every case.
+RollResult after_roll(Num quality, int roll) {
+    if (roll == 20 && quality >= Num(0)) return RollResult::of(Num(-1));
+    return RollResult::of(quality);
+}
+
+} // namespace
+
+std::string combatant::resolve_hand(std::string_view hand) const {
+    if (hand.empty() || hand == "0") return beast ? "1" : "ra";
+    return std::string(hand);
+}
+
+WepKey combatant::hand_slot(std::string_view hand) const {
+    if (hand == "ra") return std::string("right");
+    if (hand == "la") return std::string("left");
+    auto n = parse_int(hand);
+    if (!n) throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
+    return *n;
+}
+
+namespace {
+
+// The weapon of a hand; null (with the refusal printed) when a beast's number names
+// none of its natural weapons.
+const Weapon* hand_weapon(const combatant& c, const std::string& hand) {
+    const Weapon* w = c.weapon_at(c.hand_slot(hand));
+    if (!w) c.say("%s hat keine natürliche Waffe mit der Nummer %s.", {c.name, hand});
+    return w;
+}
+
+} // namespace
+
+RollResult combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
+                                std::string hand) {
+    hand = resolve_hand(hand);
+    const Num carry = mod;
+    const std::string action = check_action("active");
+    if (action == "exactions") {
+        if (!beast) hand = "la";
+    } else if (action == "uactions") {
+        mod += Num(4);
+    } else {
+        if (action.empty()) return RollResult::nan();
+        if (hand == "ra" && !combatstatus.ra) hand = "la";
+    }
+    if (!arm_usable(*this, hand) || incapable(*this)) {
+        say("%s kann aufgrund seines Zustandes nicht attackieren.", {name});
+        return RollResult::nan();
+    }
+    if (!masters_all(*this, maneuvers)) return RollResult::decide();
+    const WepKey slot = hand_slot(hand);
+    const Weapon* w = hand_weapon(*this, hand);
+    if (!w) return RollResult::decide();
+    if (w->empty_hand()) {
+        say("%s hat keine Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\".", {name});
+        return RollResult::decide();
+    }
+    for (const auto& m : maneuvers) {
+        if (!data().move_check(w->type, m)) {
+            say("Mit %s kann  %s nicht ausführen.", {w->type, m});
+            return RollResult::decide();
+        }
+    }
+    const auto penalty = dk_penalty(dk, *w);
+    if (!penalty) {
+        say("%s kann in dieser Distanzklasse nicht attackieren!", {name});
+        return RollResult::decide();
+    }
+    const Num dkmod = *penalty;
+    const std::string weapon_name = w->name; // the record may go in a fumble
+
+    do_action(action);
+    const Num noted = nextmod_of(*this);
+    const int roll = w20(rng());
+    const Num value = get_atvalue(hand);
+    const Num effective = value - mod - dkmod;
+    const Num quality = effective - Num(roll);
+    Num next_carry = carry;
+    if (quality >= Num(0) && roll != 20) {
+        say("%s attackiert erfolgreich (%i) mit dem %s!", {name, quality + status.initiative, weapon_name});
+        next_carry = Num(0);
+    } else {
+        say("%s trifft nicht mit dem %s!", {name, weapon_name});
+        if (roll == 20) {
+            const int confirm = w20(rng());
+            if (value - Num(confirm) - mod - dkmod < Num(0)) blooper(slot);
+        }
+    }
+    debug_probe("AT", value - noted, noted, effective, Num(roll));
+    nextmod_of(*this) = -next_carry;
+    if (roll == 1 && quality >= Num(0)) {
+        const int confirm = w20(rng());
+        // Taken anew: the value now holds the carry-over of this attack.
+        if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
+    }
+    return after_roll(quality, roll);
+}
+
+RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand) {
+    hand = resolve_hand(hand);
+    if (hand == "ra" && !combatstatus.ra) hand = "la";
+    if (!arm_usable(*this, hand) || incapable(*this)) {
+        say("%s kann aufgrund seines Zustandes nicht attackieren.", {name});
+        return RollResult::nan();
+    }
+    const WepKey slot = hand_slot(hand);
+    const Weapon* w = hand_weapon(*this, hand);
+    if (!w) return RollResult::decide();
+    if (w->empty_hand() || w->type == "-") {
+        say("%s hat keine parierfähige Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\". Wenn %s Schaden "
+            "erhalten soll, bitte über \"tp\" Schaden zuteilen.",
+            {name, name});
+        return RollResult::decide();
+    }
+    const auto penalty = dk_penalty(dk, *w);
+    if (!penalty) {
+        say("%s kann in dieser Distanzklasse nicht attackieren!", {name});
+        return RollResult::decide();
+    }
+    const Num dkmod = *penalty;
+    const std::string weapon_name = w->name;
+    const Num weapon_ini = w->INI;
+
+    // Always a free action, even when none is left.
+    do_action("freeactions");
+    const Num noted = nextmod_of(*this);
+    const int roll = w20(rng());
+    const Num value = get_atvalue(hand);
+    const Num effective = value - mod - dkmod - Num(4) + weapon_ini;
+    const Num quality = effective - Num(roll);
+    if (quality >= Num(0) && roll != 20) {
+        say("%s attackiert erfolgreich mit dem %s!", {name, weapon_name});
+    } else {
+        say("%s trifft nicht mit dem %s!", {name, weapon_name});
+        if (roll == 20) {
+            const int confirm = w20(rng());
+            if (value - Num(confirm) - mod - dkmod < Num(0)) blooper(slot);
+        }
+    }
+    debug_probe("AT", value - noted, noted, effective, Num(roll));
+    nextmod_of(*this) = Num(0);
+    if (roll == 1 && quality >= Num(0)) {
+        const int confirm = w20(rng());
+        if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
+    }
+    return after_roll(quality, roll);
+}
+
+RollResult combatant::do_parade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
+                                Num ownmod, bool at, std::string hand, std::optional<Num> dk_mod_override) {
+    const Num carry = ownmod;
+    Num difficulty = mod + ownmod;
+    hand = resolve_hand(hand);
+    if (!beast && check_sk()) hand = "la"; // the shield parries
+    const std::string action = check_action("passive");
+    if (action == "exactions") {
+        if (!beast) hand = "la";
+    } else if (action == "ureactions") {
+        if (!check_sf("Defensiver Kampfstil")) difficulty += Num(4);
+    } else if (action.empty()) {
+        return RollResult::nan();
+    }
+    if (hand == "ra" && !combatstatus.ra && (check_bk() || check_sk() || check_pw())) hand = "la";
+    if (!arm_usable(*this, hand) || incapable(*this)) {
+        say("%s kann aufgrund seines Zustandes nicht parieren.", {name});
+        return RollResult::nan();
+    }
+    if (!masters_all(*this, maneuvers)) return RollResult::decide();
+    const WepKey slot = hand_slot(hand);
+    const Weapon* w = hand_weapon(*this, hand);
+    if (!w) return RollResult::decide();
+    if (w->empty_hand() || w->type == "-") {
+        say("%s hat keine parierfähige Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\". Wenn %s Schaden "
+            "erhalten soll, bitte über \"tp\" Schaden zuteilen.",
+            {name, name});
+        return RollResult::decide();
+    }
+    for (const auto& m : maneuvers) {
+        if (!data().move_check(w->type, m)) {
+            say("Mit %s kann man %s nicht ausführen.", {w->type, m});
+            return RollResult::decide();
+        }
+    }
+    std::optional<Num> penalty = dk_mod_override;
+    if (!penalty) penalty = check_sk() ? std::optional<Num>(Num(0)) : dk_penalty(dk, *w);
+    if (!penalty) {
+        say("%s kann in dieser Distanzklasse nicht parieren!", {name});
+        return RollResult::decide();
+    }
+    const Num dkmod = *penalty;
+
+    do_action(action);
+    const Num noted = nextmod_of(*this);
+    const int roll = w20(rng());
+    const Num value = at ? get_atvalue(hand) : get_pavalue(hand);
+    const Num effective = value - difficulty - dkmod;
+    const Num quality = effective - Num(roll);
+    Num next_carry = carry;
+    if (quality >= Num(0) && roll != 20) {
+        say("%s pariert erfolgreich!", {name});
+        next_carry = -ownmod;
+    } else {
+        say("%s pariert nicht!", {name});
+        if (roll == 20) {
+            const int confirm = w20(rng());
+            // Confirmed against the attack value, also for an ordinary parade.
+            if (get_atvalue(hand) - Num(confirm) - difficulty - dkmod < Num(0)) blooper(slot);
+        }
+    }
+    debug_probe("PA", value - noted, noted, effective, Num(roll));
+    nextmod_of(*this) = -next_carry;
+    if (roll == 1 && quality >= Num(0)) {
+        const int confirm = w20(rng());
+        if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[action] += Num(1);
+    }
+    return after_roll(quality, roll);
+}
+
+// Both evasions; `aimed` is the aimed evasion.
+static RollResult evade(combatant& c, const std::string& dk, std::vector<std::string> maneuvers, Num mod,
+                        Num ownmod, std::optional<Num> dk_mod_override, bool aimed) {
+    const Num carry = ownmod;
+    Num difficulty = mod + ownmod;
+    if (aimed) maneuvers.push_back("Ausweichen I");
+    const std::string action = c.check_action(aimed ? "passivenoex" : "free");
+    if (action.empty()) return RollResult::nan();
+    if (aimed && action == "ureactions" && !c.check_sf("Defensiver Kampfstil")) difficulty += Num(4);
+    if (incapable(c)) {
+        c.say("%s kann aufgrund seines Zustandes nicht parieren.", {c.name});
+        return RollResult::nan();
+    }
+    if (!masters_all(c, maneuvers)) return RollResult::decide();
+    Num dkmod;
+    if (dk_mod_override) {
+        dkmod = *dk_mod_override;
+    } else {
+        auto m = get_dk_evademod(dk);
+        if (!m) throw InternalError("evasion in an unknown distance class: " + dk);
+        dkmod = Num(aimed ? 2 * *m : *m);
+    }
+
+    c.do_action(action);
+    c.change_ini(Num(aimed ? -2 : -4));
+    const Num noted = nextmod_of(c);
+    const int roll = w20(c.rng());
+    const Num value = c.get_evadevalue();
+    const Num effective = value - difficulty - dkmod;
+    const Num quality = effective - Num(roll);
+    Num next_carry = carry;
+    if (quality >= Num(0)) {
+        c.say("%s weicht erfolgreich aus!", {c.name});
+        next_carry = Num(0);
+    } else {
+        c.say("%s weicht nicht aus!", {c.name});
+    }
+    c.debug_probe("AW", value - noted, noted, effective, Num(roll));
+    nextmod_of(c) = -next_carry;
+    return RollResult::of(quality);
+}
+
+RollResult combatant::do_free_evade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
+                                    Num ownmod, std::optional<Num> dk_mod_override) {
+    return evade(*this, dk, maneuvers, mod, ownmod, dk_mod_override, false);
+}
+
+RollResult combatant::do_master_evade(const std::string& dk, const std::vector<std::string>& maneuvers,
+                                      Num mod, Num ownmod, std::optional<Num> dk_mod_override) {
+    return evade(*this, dk, maneuvers, mod, ownmod, dk_mod_override, true);
+}
+
+void combatant::blooper(const WepKey& weapon) {
+    std::string message = "Patzer! ";
+    const int a = w6(rng());
+    const int b = w6(rng());
+    const int sum = a + b;
+    auto it = wep.find(weapon);
+    if (it == wep.end()) throw InternalError(name + " has no weapon under " + wepkey_str(weapon));
+    auto self_hit = [this, &it](Num factor) {
+        const Num damage = roll_weapon_tp(it->second) * factor;
+        get_tp(damage, "n");
+    };
+    if (sum == 2) {
+        message += "Waffe zerstört!";
+        change_ini(Num(-4));
+        it->second = data().weplookup("-");
+    } else if (sum <= 5) {
+        message += "Sturtz!";
+        change_ini(Num(-2));
+        update_posture("liegend");
+    } else if (sum <= 8) {
+        message += "Stolpern!";
+        change_ini(Num(-2));
+    } else if (sum <= 10) {
+        message += "Waffe verloren!";
+        change_ini(Num(-2));
+        list().ground.push_back(it->second.name);
+        it->second = data().weplookup("-");
+    } else if (sum == 11) {
+        message += "Selbst verletzt!";
+        change_ini(Num(-3));
+        self_hit(Num(1));
+    } else {
+        message += "Selbst schwer verletzt!";
+        change_ini(Num(-4));
+        self_hit(Num(2));
+    }
+    out().line(message);
+}
+
+} // namespace tharnok

@@ -1,0 +1,167 @@
+// Weapons in hand (drawing, the deferred draw, disarming), knock-down, and the
+// abilities blade storm, blade wall and rage, and the exchange of reactions and
+// actions ("uat", "upa").
+#include "auxiliary/errors.hpp"
+#include "auxiliary/random.hpp"
+#include "combatant/combatant.hpp"
+#include "combatlist/combatlist.hpp"
+
+namespace tharnok {
+
+namespace {
+
+bool valid_hand_slot(const std::string& s) { return s == "right" || s == "left"; }
+bool valid_source_slot(const std::string& s) { return s == "rightholster" || s == "leftholster" || s == "side"; }
+
+Weapon& slot_ref(combatant& c, const std::string& slot) {
+    auto it = c.wep.find(WepKey(slot));
+    if (it == c.wep.end()) throw InternalError(c.name + " has no weapon slot " + slot);
+    return it->second;
+}
+
+// Moves the weapon of `from` into `to`. What the hand held goes back where the new
+// weapon came from, so that drawing into a full hand loses nothing.
+const Weapon& equip(combatant& c, const std::string& to, const std::string& from) {
+    Weapon& hand = slot_ref(c, to);
+    Weapon& source = slot_ref(c, from);
+    Weapon held = std::move(hand);
+    hand = std::move(source);
+    source = held.empty_hand() ? c.data().weplookup("-") : std::move(held);
+    return hand;
+}
+
+} // namespace
+
+const Weapon& combatant::right_hand() const {
+    const Weapon* w = beast ? (wep.empty() ? nullptr : &wep.begin()->second) : weapon_at(std::string("right"));
+    if (!w) throw InternalError(name + " has no right hand");
+    return *w;
+}
+
+void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
+    if (is_pc()) return;
+    if (beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
+    const std::string slot = hand == "la" ? "left" : "right";
+    if (hand == "la") {
+        const Weapon& r = slot_ref(*this, "right");
+        if (r.hands && *r.hands == "z") return say("%s hat schon eine Zweihandwaffe in der Hand.", {name});
+    }
+    std::string source = hand == "la" ? "leftholster" : "rightholster";
+    if (slot_ref(*this, source).empty_hand()) source = "side";
+    if (slot_ref(*this, source).empty_hand()) return say("%s hat keine Waffe zum ziehen.", {name});
+
+    if (check_sf("Schnellziehen")) actions_needed -= Num(1);
+    if (actions_needed < Num(1)) {
+        if (actions["freeactions"] > Num(0)) {
+            equip(*this, slot, source);
+            do_action("freeactions");
+            return;
+        }
+        actions_needed += Num(1);
+    }
+    const std::string action = check_action("allnoex");
+    if (action.empty()) return say("%s hat keine Aktion mehr um eine Waffe zu ziehen.", {name});
+    if (actions_needed == Num(1)) {
+        const Num ini = equip(*this, slot, source).INI;
+        do_action(action);
+        change_ini(ini);
+        say("%s zieht seine Waffe.", {name});
+    } else if (actions_needed > Num(1)) {
+        do_ongoing("Waffe ziehen", actions_needed,
+                   Onstore{"equip_weapon", {{"weapon", Scalar(slot)}, {"switchweapon", Scalar(source)}}});
+    }
+    // 0 actions here (quick draw asked for 0, no free action left): nothing is drawn.
+}
+
+void combatant::_onstore_equip_weapon(const Onstore& store) {
+    auto text = [&store](const char* key) {
+        auto it = store.args.find(key);
+        return it != store.args.end() && it->second.is_text() ? it->second.text() : std::string();
+    };
+    const std::string to = text("weapon");
+    const std::string from = text("switchweapon");
+    if (beast || !valid_hand_slot(to) || !valid_source_slot(from))
+        throw InternalError("invalid deferred weapon draw for " + name);
+    change_ini(equip(*this, to, from).INI);
+}
+
+void combatant::force_weapondrop(Num mod, const std::string& weapon) {
+    if (beast) return say("%s ist ein Tier und kann nicht entwaffnet werden.", {name});
+    Weapon& w = slot_ref(*this, weapon);
+    // An empty hand has nothing to lose; "-" must never reach the ground.
+    if (w.empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
+    if (test_attrib("KK", Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
+    list().ground.push_back(w.name);
+    w = data().weplookup("-");
+    say("%s wird entwaffnet.", {name});
+}
+
+void combatant::force_knockdown(Num mod, Num damage) {
+    const Num kk = attributes["KK"];
+    if (damage > kk) mod += damage - kk;
+    if (test_attrib("KK", mod) >= Num(0)) {
+        say("%s bleibt stehen.", {name});
+        change_ini(-Num(w6(rng())));
+    } else {
+        update_posture("liegend");
+        const int a = w6(rng());
+        const int b = w6(rng());
+        change_ini(-Num(a + b));
+    }
+}
+
+void combatant::do_bladestorm() {
+    if (!check_sf("Klingensturm")) return say("%s beherrscht das Manöver Klingensturm nicht.", {name});
+    const std::string& type = right_hand().type;
+    if (!data().move_check(type, "Klingensturm")) return say("Mit %s kann Klingensturm nicht ausführen.", {type});
+    actions["actions"] += Num(1);
+    status.bladestorm = true;
+}
+
+void combatant::do_bladewall() {
+    if (!check_sf("Klingenwand")) return say("%s beherrscht das Manöver Klingenwand nicht.", {name});
+    const std::string& type = right_hand().type;
+    if (!data().move_check(type, "Klingenwand")) return say("Mit %s kann Klingenwand nicht ausführen.", {type});
+    actions["reactions"] += Num(1);
+    status.bladewall = true;
+}
+
+void combatant::do_rage() {
+    if (!check_sf("Raserei")) return say("%s besitzt nicht die Sonderfertigkeit Raserei", {name});
+    status.initiative = status.initiative * Num(3);
+    if (gs) gs = *gs * Num(3);
+}
+
+void combatant::do_exchangeForAt() {
+    if (NSC) {
+        const std::string& type = right_hand().type;
+        if (!data().move_check(type, "Umwandeln")) return say("Mit %s kann man nicht Umwandeln.", {type});
+        if (actions["reactions"] < Num(1)) return say("%s hat keine Aktion mehr zum Umwandeln.", {name});
+        if (!(actions["actions"] > Num(0)) && !check_sf("Kampfgespür"))
+            return say("%s kann ohne Kampfgespür nicht mehr umwandeln.", {name});
+    }
+    actions["reactions"] -= Num(1);
+    actions["uactions"] += Num(1);
+    actions["exreactions"] = Num(0);
+    say("%s wandelt eine Parade in eine Attacke um.", {name});
+}
+
+void combatant::do_exchangeForPa() {
+    if (NSC) {
+        const std::string& type = right_hand().type;
+        if (!data().move_check(type, "Umwandeln")) {
+            if (!data().move_check(type, "Defensiver Kampfstil"))
+                return say("Mit %s kann man weder Umwandeln noch Defensiven Kampfstil ausführen.", {type});
+            if (!check_sf("Defensiver Kampfstil"))
+                return say("%s beherrscht das Manöver Defensiver Kampfstil nicht.", {name});
+        }
+        if (actions["actions"] < Num(1)) return say("%s hat keine Rektion mehr zum Umwandeln.", {name});
+        if (!(actions["reactions"] > Num(0)) && !check_sf("Kampfgespür"))
+            return say("%s kann ohne Kampfgespür nicht mehr umwandeln.", {name});
+    }
+    actions["ureactions"] += Num(1);
+    do_action("actions");
+    say("%s wandelt eine Attacke in eine Parade um.", {name});
+}
+
+} // namespace tharnok

@@ -1,0 +1,264 @@
+// Drawing weapons, "bereit", disarming, knock-down, the abilities and "uat"/"upa".
+#include "support/data_env.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tharnok;
+using namespace tharnok::testing;
+
+namespace {
+
+struct Weapons : ::testing::Test {
+    DataEnv env;
+
+    combatant& wache(std::vector<std::string> sfs = {}, const std::string& name = "Wache") {
+        combatant& c = env.add_npc(name, 10.0, std::move(sfs));
+        put(c, "rightholster", "Zweihänder");
+        return c;
+    }
+    void put(combatant& c, const std::string& slot, const std::string& weapon) {
+        c.wep[WepKey(slot)] = env.data.weplookup(weapon);
+    }
+    const std::string& in(combatant& c, const std::string& slot) { return c.wep.at(WepKey(slot)).name; }
+    // The sword type allows everything the abilities ask for.
+    void sword_allows_all() {
+        env.data.weaponskilltable["Zweihänder"] =
+            Row{std::string("0"), std::vector<std::string>{"Klingensturm", "Klingenwand", "Umwandeln"}};
+    }
+    combatant& wolf() {
+        combatant& c = env.add_npc("Wolf", 10.0);
+        c.beast = true;
+        c.wep.clear();
+        Weapon bite = env.data.weplookup("-");
+        bite.name = "Biss";
+        bite.type = "nat. Waffe";
+        c.wep[WepKey(std::int64_t{1})] = bite;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(Weapons, DrawAtOnce) {
+    // With a free action and "Schnellziehen": nothing printed, initiative unchanged.
+    combatant& q = wache({"Schnellziehen"});
+    EXPECT_EQ(env.run("1 z"), "");
+    EXPECT_EQ(in(q, "right"), "Zweihänder");
+    EXPECT_EQ(in(q, "rightholster"), "-");
+    EXPECT_EQ(q.actions["freeactions"], Num(1));
+    EXPECT_EQ(q.actions["actions"], Num(1));
+    EXPECT_EQ(q.status.initiative, Num(10.0));
+
+    // Without it an action is spent and the weapon's INI (-1) counts.
+    combatant& c = wache({}, "Söldner");
+    EXPECT_EQ(env.run("2 ziehen"), "Söldner zieht seine Waffe.\n");
+    EXPECT_EQ(in(c, "right"), "Zweihänder");
+    EXPECT_EQ(c.actions["actions"], Num(0));
+    EXPECT_EQ(c.actions["freeactions"], Num(2));
+    EXPECT_EQ(c.status.initiative, Num(9.0));
+}
+
+TEST_F(Weapons, DrawOverThreeActionsEquipsAtTheEnd) {
+    combatant& c = wache();
+    c.actions["actions"] = Num(3);
+    EXPECT_EQ(env.run("1 z 3"), "");
+    EXPECT_EQ(c.status.what, "Waffe ziehen");
+    EXPECT_EQ(c.status.ongoing, Num(2));
+    EXPECT_EQ(c.combatstatus.overall, "ongoing");
+    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(env.run("1 ak"), "Wache führt eine Aktion aus.\n");
+    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(env.run("1 ak"), "Wache ist fertig mit Waffe ziehen.\nWache führt eine Aktion aus.\n");
+    EXPECT_EQ(in(c, "right"), "Zweihänder");
+    EXPECT_EQ(in(c, "rightholster"), "-");
+    EXPECT_EQ(c.status.initiative, Num(9.0));
+    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_FALSE(c.status.onstore);
+}
+
+TEST_F(Weapons, WhereTheWeaponComesFrom) {
+    // An empty right sheath: the belt weapon.
+    combatant& c = wache();
+    put(c, "rightholster", "-");
+    put(c, "side", "Dolch");
+    env.run("1 z");
+    EXPECT_EQ(in(c, "right"), "Dolch");
+    EXPECT_EQ(in(c, "side"), "-");
+    // Nothing left to draw: one line, nothing spent.
+    const NumMap before = c.actions;
+    EXPECT_EQ(env.run("1 z la"), "Wache hat keine Waffe zum ziehen.\n");
+    EXPECT_EQ(c.actions, before);
+
+    // The left hand is refused beside a two-handed weapon, before any sheath is read.
+    combatant& d = wache({}, "Söldner");
+    put(d, "right", "Zweihänder");
+    put(d, "rightholster", "-");
+    EXPECT_EQ(env.run("2 z la"), "Söldner hat schon eine Zweihandwaffe in der Hand.\n");
+}
+
+TEST_F(Weapons, DrawingIntoAFullHandSwapsTheWeapons) {
+    combatant& c = wache();
+    put(c, "right", "Dolch");
+    env.run("1 z");
+    EXPECT_EQ(in(c, "right"), "Zweihänder");
+    EXPECT_EQ(in(c, "rightholster"), "Dolch");
+}
+
+TEST_F(Weapons, DrawCommandForms) {
+    combatant& c = wache();
+    put(c, "leftholster", "Dolch");
+    c.actions["actions"] = Num(4);
+    // "2 la": the left hand with two actions.
+    EXPECT_EQ(env.run("1 z 2 la"), "");
+    EXPECT_EQ(c.status.onstore->args.at("weapon"), Scalar("left"));
+    EXPECT_EQ(c.status.onstore->args.at("switchweapon"), Scalar("leftholster"));
+    EXPECT_EQ(env.run("1 z la 2"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
+    EXPECT_EQ(env.run("1 z x"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
+
+    combatant& d = wache({}, "Söldner");
+    put(d, "rightholster", "Dolch");
+    put(d, "leftholster", "Holzschild");
+    d.actions["actions"] = Num(2);
+    EXPECT_EQ(env.run("2 z beide"), "Söldner zieht seine Waffe.\nSöldner zieht seine Waffe.\n");
+    EXPECT_EQ(in(d, "right"), "Dolch");
+    EXPECT_EQ(in(d, "left"), "Holzschild");
+}
+
+TEST_F(Weapons, ReadyDrawsForEveryNonPlayerCharacterAndStartsARound) {
+    combatant& a = wache();
+    put(a, "rightholster", "Dolch");
+    put(a, "leftholster", "Holzschild");
+    combatant& b = wache({}, "Söldner");
+    env.add_pc("Hagen", "12");
+    combatant& hidden = wache({}, "Fort");
+    hidden.show = false;
+    EXPECT_EQ(env.run("bereit"), "Neue Kamprunde (2)\n");
+    EXPECT_EQ(in(a, "right"), "Dolch");
+    EXPECT_EQ(in(a, "left"), "Holzschild");
+    EXPECT_EQ(in(b, "right"), "Zweihänder");
+    EXPECT_EQ(in(b, "left"), "-");
+    EXPECT_EQ(in(hidden, "right"), "-");
+    // The new round filled the budget again.
+    EXPECT_EQ(a.actions["freeactions"], Num(2));
+    EXPECT_EQ(env.run("b"), "Wache hat keine Waffe zum ziehen.\nSöldner hat keine Waffe zum ziehen.\n"
+                            "Neue Kamprunde (3)\n");
+}
+
+TEST_F(Weapons, Disarming) {
+    combatant& c = wache();
+    put(c, "right", "Zweihänder");
+    env.dice(20, {1});
+    EXPECT_EQ(env.run("e1 +2"), "KK Probe+10. Geschafft (1).\nWache behält die Waffe in der Hand.\n");
+    env.dice(20, {5});
+    EXPECT_EQ(env.run("e1 2"), "KK Probe+10. Misslungen (-3).\nWache wird entwaffnet.\n");
+    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(env.list.ground, std::vector<std::string>{"Zweihänder"});
+    // An empty hand loses nothing, and no "-" lies on the ground.
+    EXPECT_EQ(env.run("e1"), "Wache hat keine Waffe in der Hand.\n");
+    EXPECT_EQ(env.run("e1 x"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
+    EXPECT_EQ(env.list.ground.size(), 1u);
+}
+
+TEST_F(Weapons, KnockDown) {
+    combatant& c = wache();
+    // Damage 15 against KK 12.0 and modifier 4: difficulty 7.0.
+    env.dice(20, {4});
+    env.dice(6, {3});
+    c.force_knockdown(Num(4), Num(15));
+    EXPECT_EQ(env.out.take(), "KK Probe+7. Geschafft (1).\nWache bleibt stehen.\n");
+    EXPECT_EQ(c.status.initiative, Num(7.0));
+    env.dice(20, {6});
+    env.dice(6, {3, 4});
+    c.force_knockdown(Num(4), Num(15));
+    EXPECT_EQ(env.out.take(), "KK Probe+7. Misslungen (-1).\nWache geht zu boden.\n");
+    EXPECT_EQ(c.combatstatus.posture, "liegend");
+    EXPECT_EQ(c.status.initiative, Num(0));
+}
+
+TEST_F(Weapons, BladeStormBladeWallAndRage) {
+    sword_allows_all();
+    combatant& c = wache({"Klingensturm", "Klingenwand", "Raserei"});
+    put(c, "right", "Zweihänder");
+    EXPECT_EQ(env.run("1 ks") + env.run("1 klingensturm") + env.run("1 kw"), "");
+    EXPECT_EQ(c.actions["actions"], Num(3));
+    EXPECT_EQ(c.actions["reactions"], Num(2));
+    EXPECT_TRUE(*c.status.bladestorm);
+    EXPECT_TRUE(*c.status.bladewall);
+    env.run("kr");
+    EXPECT_FALSE(*c.status.bladestorm);
+    EXPECT_FALSE(*c.status.bladewall);
+    EXPECT_EQ(c.actions["actions"], Num(1));
+
+    EXPECT_EQ(env.run("1 ras"), "");
+    EXPECT_EQ(c.status.initiative, Num(30.0));
+    EXPECT_EQ(*c.gs, Num(21));
+
+    combatant& d = wache({}, "Söldner");
+    put(d, "right", "Dolch");
+    EXPECT_EQ(env.run("2 ks"), "Söldner beherrscht das Manöver Klingensturm nicht.\n");
+    EXPECT_EQ(env.run("2 kw"), "Söldner beherrscht das Manöver Klingenwand nicht.\n");
+    EXPECT_EQ(env.run("2 raserei"), "Söldner besitzt nicht die Sonderfertigkeit Raserei\n");
+    d.sfs = std::vector<std::string>{"Klingensturm", "Klingenwand"};
+    EXPECT_EQ(env.run("2 ks"), "Mit Dolch kann Klingensturm nicht ausführen.\n");
+    EXPECT_EQ(env.run("2 kw"), "Mit Dolch kann Klingenwand nicht ausführen.\n");
+    EXPECT_EQ(d.actions["actions"], Num(1));
+}
+
+TEST_F(Weapons, ExchangeReactionsAndActions) {
+    sword_allows_all();
+    combatant& c = wache();
+    put(c, "right", "Zweihänder");
+    c.actions["actions"] = Num(0);
+    c.actions["exreactions"] = Num(1);
+    EXPECT_EQ(env.run("1 uat"), "Wache kann ohne Kampfgespür nicht mehr umwandeln.\n");
+    c.sfs->push_back("Kampfgespür");
+    EXPECT_EQ(env.run("1 uat"), "Wache wandelt eine Parade in eine Attacke um.\n");
+    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions["uactions"], Num(1));
+    EXPECT_EQ(c.actions["exreactions"], Num(0));
+    EXPECT_EQ(env.run("1 uat"), "Wache hat keine Aktion mehr zum Umwandeln.\n");
+
+    // The empty hand's type "-" allows both in the data; a dagger allows neither.
+    combatant& d = wache({}, "Söldner");
+    put(d, "right", "Dolch");
+    EXPECT_EQ(env.run("2 uat"), "Mit Dolch kann man nicht Umwandeln.\n");
+    EXPECT_EQ(env.run("2 upa"), "Mit Dolch kann man weder Umwandeln noch Defensiven Kampfstil ausführen.\n");
+    env.data.weaponskilltable["Dolch"] = Row{std::string("0"), std::string("Defensiver Kampfstil")};
+    EXPECT_EQ(env.run("2 upa"), "Söldner beherrscht das Manöver Defensiver Kampfstil nicht.\n");
+    d.sfs->push_back("Defensiver Kampfstil");
+    EXPECT_EQ(env.run("2 upa"), "Söldner wandelt eine Attacke in eine Parade um.\n");
+    EXPECT_EQ(d.actions["ureactions"], Num(1));
+    EXPECT_EQ(d.actions["actions"], Num(0));
+    EXPECT_EQ(env.run("2 upa"), "Söldner hat keine Rektion mehr zum Umwandeln.\n");
+
+    // A player character converts without any test, even with nothing left.
+    combatant& pc = env.add_pc("Hagen", "12");
+    pc.actions["actions"] = Num(0);
+    EXPECT_EQ(env.run("3 upa"), "Hagen wandelt eine Attacke in eine Parade um.\n");
+    EXPECT_EQ(pc.actions["actions"], Num(-1));
+    EXPECT_EQ(pc.actions["ureactions"], Num(1));
+}
+
+TEST_F(Weapons, WhatBeastsAndPlayerCharactersCannotDo) {
+    combatant& w = wolf();
+    const NumMap before = w.actions;
+    EXPECT_EQ(env.run("1 z"), "Wolf ist ein Tier und hat keine Waffe zum Ziehen.\n");
+    EXPECT_EQ(env.run("e1 2"), "Wolf ist ein Tier und kann nicht entwaffnet werden.\n");
+    EXPECT_EQ(w.actions, before);
+    EXPECT_TRUE(env.list.ground.empty());
+    // "uat"/"upa" read the type of the beast's first natural weapon.
+    env.data.weaponskilltable["nat. Waffe"] = Row{std::string("0"), std::string("Umwandeln")};
+    EXPECT_EQ(env.run("1 uat"), "Wolf wandelt eine Parade in eine Attacke um.\n");
+    env.data.weaponskilltable["nat. Waffe"] = Row{std::string("0"), std::string("Wuchtschlag")};
+    EXPECT_EQ(env.run("1 upa"), "Mit nat. Waffe kann man weder Umwandeln noch Defensiven Kampfstil ausführen.\n");
+
+    combatant& pc = env.add_pc("Hagen", "12");
+    const NumMap pc_before = pc.actions;
+    const std::string refusal =
+        "Hagen ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n";
+    for (const char* line : {"2 ks", "2 kw", "2 ras", "e2"})
+        EXPECT_EQ(env.run(line), refusal) << line;
+    EXPECT_EQ(env.run("2 z"), "");
+    EXPECT_EQ(pc.actions, pc_before);
+    EXPECT_EQ(pc.status.initiative, Num(12.0));
+}
