@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -18,9 +19,36 @@ namespace {
 // being read into memory.
 constexpr std::size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
 
-std::string os_error(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + std::strerror(err);
+// The common causes in German; the system's own text follows in brackets, since it
+// may be more precise (and is what a search for help needs).
+std::string cause(int err) {
+    const char* german = nullptr;
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: german = "Kein Platz mehr auf dem Datenträger"; break;
+    case EACCES:
+    case EPERM: german = "Keine Berechtigung"; break;
+    case EROFS: german = "Das Dateisystem ist schreibgeschützt"; break;
+    case EISDIR: german = "Das ist ein Ordner"; break;
+    case ENOENT: german = "Den Ordner oder die Datei gibt es nicht"; break;
+    case ENOTDIR: german = "Ein Teil des Pfades ist kein Ordner"; break;
+    case EFBIG: german = "Die Datei wird zu groß"; break;
+    case ENAMETOOLONG: german = "Der Name ist zu lang"; break;
+    case ELOOP: german = "Zu viele symbolische Verknüpfungen"; break;
+    case EIO: german = "Ein-/Ausgabefehler des Datenträgers"; break;
+    default: return std::strerror(err);
+    }
+    return std::string(german) + " (" + std::strerror(err) + ")";
 }
+
+std::string os_error(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + cause(err);
+}
+
+// A failure of one system call while saving; carries errno for the message.
+struct WriteFailure {
+    int err;
+};
 
 void write_all(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -28,51 +56,100 @@ void write_all(int fd, const std::string& text) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw Error(std::strerror(errno));
+            throw WriteFailure{errno};
         }
         done += static_cast<std::size_t>(n);
     }
 }
 
+// While it lives, a write past the file-size limit fails with EFBIG instead of the
+// signal that would end the program and leave the temporary file behind.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        active_ = ::sigaction(SIGXFSZ, &ignore, &before_) == 0;
+    }
+    ~IgnoreFileSizeSignal() {
+        if (active_) ::sigaction(SIGXFSZ, &before_, nullptr);
+    }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction before_ {};
+    bool active_ = false;
+};
+
+// The file a save to `path` replaces: through symbolic links (a dangling one names
+// the file to create), so the link itself stays.
+std::filesystem::path save_target(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (hops == 40) throw WriteFailure{ELOOP};
+        std::error_code ec;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) throw WriteFailure{ec.value()};
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 // Writes `text` next to `path` and renames it over it, so an existing file is
-// either replaced whole or left as it was.
+// either replaced whole or left as it was. This needs write permission on the
+// folder, not only on the file.
 void write_atomically(const std::string& path, const std::string& text) {
     namespace fs = std::filesystem;
-    std::error_code probe, ec;
-    // Through a link the file it points to is replaced, not the link.
-    fs::path target = fs::is_symlink(path, probe) ? fs::canonical(path, ec) : fs::path(path);
-    if (ec) throw Error(os_error("Kann nicht schreiben:", path, ec.value()));
+    const std::string prefix = "Kann nicht schreiben: " + path + ": ";
+    fs::path target;
+    try {
+        target = save_target(path);
+    } catch (const WriteFailure& f) {
+        throw Error(prefix + cause(f.err));
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Renaming over a folder fails anyway; over a pipe or a device it would put a
+    // plain file in place of something that is none.
+    if (exists && S_ISDIR(existing.st_mode)) throw Error(prefix + cause(EISDIR));
+    if (exists && !S_ISREG(existing.st_mode))
+        throw Error(prefix + "Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).");
     fs::path dir = target.parent_path();
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    // Short, so that a name near the system's limit still leaves room for it.
+    std::string tmpl = (dir / ".thk-XXXXXX").string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
+    IgnoreFileSizeSignal no_signal;
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw Error(os_error("Kann nicht schreiben:", path, errno));
+    if (fd < 0) throw Error(prefix + cause(errno));
     const std::string tmp(name.data());
     auto discard = [&] {
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
     };
     try {
-        struct stat st {};
         mode_t mode = 0;
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
+        if (exists) {
+            mode = existing.st_mode & 07777;
         } else {
             mode_t mask = ::umask(0);
             ::umask(mask);
             mode = static_cast<mode_t>(0666 & ~mask);
         }
-        if (::fchmod(fd, mode) != 0) throw Error(std::strerror(errno));
+        if (::fchmod(fd, mode) != 0) throw WriteFailure{errno};
         write_all(fd, text);
-        if (::fsync(fd) != 0) throw Error(std::strerror(errno));
+        if (::fsync(fd) != 0) throw WriteFailure{errno};
         int closed = ::close(fd);
         fd = -1;
-        if (closed != 0) throw Error(std::strerror(errno));
-        if (::rename(tmp.c_str(), target.c_str()) != 0) throw Error(std::strerror(errno));
-    } catch (const Error& e) {
+        if (closed != 0) throw WriteFailure{errno};
+        if (::rename(tmp.c_str(), target.c_str()) != 0) throw WriteFailure{errno};
+    } catch (const WriteFailure& f) {
         discard();
-        throw Error("Kann nicht schreiben: " + path + ": " + e.what());
+        throw Error(prefix + cause(f.err));
     } catch (...) { // out of memory: the temporary file goes all the same
         discard();
         throw;

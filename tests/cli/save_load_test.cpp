@@ -49,7 +49,7 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
     ASSERT_EQ(env.out.lines.size(), 5u);
     EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
     EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + in_dir(dir, "fehlt.thk") +
-                                    ": No such file or directory");
+                                    ": Den Ordner oder die Datei gibt es nicht (No such file or directory)");
     EXPECT_EQ(env.out.lines[2].rfind(
                   "Speichern fehlgeschlagen: Kann nicht schreiben: " + in_dir(dir, "fehlt/kampf.thk"), 0),
               0u)

@@ -715,7 +715,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, old_handler);
 
-    EXPECT_EQ(error, "Kann nicht schreiben: " + path + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(error, "Kann nicht schreiben: " + path + ": Die Datei wird zu groß (" + std::strerror(EFBIG) + ")");
     EXPECT_EQ(read_bytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
     // Without the limit the same save replaces the file.
