@@ -96,7 +96,8 @@ std::string format_real(double v) {
     return out;
 }
 
-double round_half_even(double v) { return std::nearbyint(v); }
+// Adding 0.0 turns the -0.0 of a small negative value into 0.0, which prints without sign.
+double round_half_even(double v) { return std::nearbyint(v) + 0.0; }
 
 Num round_to_int(Num x) { return x.is_int() ? x : Num::integer(Num(round_half_even(x.value())).trunc()); }
 
@@ -106,6 +107,11 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
+}
+
+bool within_range(Num v) {
+    if (v.is_int()) return v.int_value() <= 9'000'000'000'000'000'000 && v.int_value() >= -9'000'000'000'000'000'000;
+    return std::isfinite(v.value()) && std::fabs(v.value()) <= MAX_MAGNITUDE;
 }
 
 std::string Scalar::str() const { return is_text() ? text() : num().str(); }
@@ -142,6 +148,29 @@ std::optional<double> parse_decimal(std::string_view s) {
     auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
     if (res.ec != std::errc() || res.ptr != norm.data() + norm.size()) return std::nullopt;
     return v;
+}
+
+std::optional<std::string> too_large_number(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] < '0' || line[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+            ++i;
+        // Digits next to a point belong to a real, which has a range of its own.
+        const bool in_real = (start > 0 && line[start - 1] == '.') || (i < line.size() && line[i] == '.');
+        if (in_real) continue;
+        const bool negative = start > 0 && line[start - 1] == '-';
+        std::string run(negative ? "-" : "");
+        run.append(line.substr(start, i - start));
+        std::int64_t v = 0;
+        auto res = std::from_chars(run.data(), run.data() + run.size(), v);
+        if (res.ec == std::errc::result_out_of_range) return run;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> parse_int(std::string_view s) {

@@ -108,6 +108,16 @@ bool is_signed_int(std::string_view s);
 std::optional<double> parse_decimal(std::string_view s);
 // A whole number with optional sign; nullopt when malformed or out of range.
 std::optional<std::int64_t> parse_int(std::string_view s);
+// The first whole number written in `line` (a run of digits, with the sign before it,
+// not part of a real) that lies beyond 64 bits, as written.
+std::optional<std::string> too_large_number(std::string_view line);
+
+// The largest magnitude a value of the rules may reach (life points, initiative,
+// damage). Beyond it a real could no longer be shown as a whole number (the overview's
+// cells) or converted back without loss.
+inline constexpr double MAX_MAGNITUDE = 9.0e18;
+// True when the value is finite and within MAX_MAGNITUDE.
+bool within_range(Num v);
 
 // One argument of a message format: "%s" inserts its printed form, "%i" its
 // integer value with the fraction dropped toward zero.

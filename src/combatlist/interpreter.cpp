@@ -282,7 +282,10 @@ void target_ini(combatlist& cl, combatant& c, Tokens& t) {
     if (!t.has_next() || !is_signed_int(t.peek())) return cl.unknown_command();
     auto n = parse_int(t.take());
     if (!n) return cl.unknown_command();
-    c.change_ini(Num::integer(*n));
+    const Num by = Num::integer(*n);
+    if (!within_range(c.status.initiative + by) || !within_range(c.status.actionini + by))
+        return cl.out().line("Die Initiative wäre zu groß.");
+    c.change_ini(by);
 }
 
 // "tp"/"sp" T: damage ("12" or "12*"), then optional location, threshold change
@@ -331,8 +334,11 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     }
     // A negative factor would turn the damage into healing.
     if (multiplier < 0.0) return cl.out().line("Der Schadensfaktor darf nicht negativ sein.");
-    // Damage beyond the whole numbers cannot be shown or saved faithfully.
-    if (static_cast<double>(*damage) * multiplier >= 9.0e18) return cl.out().line("Der Schaden ist zu groß.");
+    // Damage beyond the whole numbers cannot be shown or saved faithfully, neither in
+    // one hit nor added up in the life points.
+    const Num scaled = Num(static_cast<double>(*damage) * multiplier);
+    if (!within_range(scaled) || (c.lep && !within_range(*c.lep - scaled)))
+        return cl.out().line("Der Schaden ist zu groß.");
     if (armor_counts)
         c.get_tp(Num::integer(*damage), location, wtmod, Num(0), false, Num(multiplier));
     else
@@ -376,6 +382,12 @@ void general_light(combatlist& cl, Tokens& t) {
 } // namespace
 
 void combatlist::process(const std::string& line) {
+    // Every command reads its whole numbers in 64 bits; one beyond that is named here
+    // once, for all of them, rather than taken for a malformed line.
+    if (auto big = too_large_number(line)) {
+        const std::string shown = big->size() > 40 ? big->substr(0, 40) + "…" : *big;
+        return out().line("Die Zahl " + shown + " ist zu groß.");
+    }
     Tokens t(line);
     const std::string& first = t.peek();
     if (first.empty()) return;

@@ -41,6 +41,9 @@ TEST(Num, RoundsHalfToEvenAndTruncatesForPercentI) {
     EXPECT_EQ(round_half_even(2.5), 2.0);
     EXPECT_EQ(round_half_even(3.5), 4.0);
     EXPECT_EQ(round_half_even(-2.5), -2.0);
+    // A small negative value rounds to a zero that prints without sign.
+    EXPECT_EQ(Num(round_half_even(-0.3)).str(), "0.0");
+    EXPECT_EQ(Num(round_half_even(-0.5)).str(), "0.0");
     EXPECT_EQ(fmt("%s hat %i Lep (%s)", {"Ork", Num(7.9), Num(7.9)}), "Ork hat 7 Lep (7.9)");
     EXPECT_EQ(fmt("%i", {Num(-7.9)}), "-7");
     EXPECT_EQ(fmt("100% %s", {"x"}), "100% x");
