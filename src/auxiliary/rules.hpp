@@ -34,6 +34,8 @@ template <typename V> std::vector<std::string> table_keys(const Table<V>& t) {
 
 inline const std::array<std::string, 5> DISTANZKLASSEN = {"H", "N", "S", "P", "X"};
 // The eight zone codes in their usual listing order.
+// The range classes of a shot, nearest first.
+inline const std::array<std::string, 5> RANGE_CLASSES = {"sn", "n", "m", "w", "ew"};
 inline const std::array<std::string, 8> HITZONE_CODES = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
 
 const std::string& hitzone_phrase(int w20); // 1..20; "den Kopf" ...

@@ -265,6 +265,25 @@ public:
     // natural weapon stands in for it.
     const Weapon& right_hand() const;
 
+    // ---- ranged actions (ranged.cpp) ----
+    // The aiming's outcome: how many actions the shot takes (any real; the ranged
+    // exchange makes it a whole number of at least 1) and the quick shot's difficulty.
+    struct Aim {
+        Num time;
+        Num mod;
+    };
+    // The ranged weapon in the right hand, or null after printing the refusal.
+    const Weapon* ranged_weapon() const;
+    // `hitzone` is a key of zonemods, or 0 / "0" for none; `call` 0 is no call.
+    std::optional<Aim> start_rangedAttack(const Scalar& hitzone, Num call, bool fast);
+    // The shot at `distance` metres (0: none given); gives the roll result.
+    RollResult do_rangedAttack(Num distance, const std::string& size, const Scalar& hitzone, Num call, Num mod);
+    // The range class ("sn" ... "ew") of a shot with the weapon in slot `weapon`, or
+    // "nan" when the target is out of range.
+    std::string get_distance(const WepKey& weapon, Num distance) const;
+    // The deferred action "resolve_ranged": the shot at the end of the aiming.
+    void _onstore_resolve_ranged(const Onstore& store);
+
     // ---- reports (reports.cpp) ----
     // What one overview row shows, before it is dressed as HTML or as plain text, so
     // the page and the terminal table cannot disagree.

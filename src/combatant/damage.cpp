@@ -12,7 +12,6 @@ namespace tharnok {
 
 namespace {
 
-const std::array<std::string, 5> RANGE_CLASSES = {"sn", "n", "m", "w", "ew"};
 // Damage points to the body that follow a wound must not wound again. The rules lift
 // the thresholds by 100; we lift them past any value, so that thresholds far below
 // zero (hand-written data, an edited save file) cannot start an endless chain of wounds.

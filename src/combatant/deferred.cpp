@@ -7,6 +7,7 @@ namespace tharnok {
 void combatant::run_deferred(const Onstore& store) {
     if (store.action == "orient") return do_orient();
     if (store.action == "equip_weapon") return _onstore_equip_weapon(store);
+    if (store.action == "resolve_ranged") return _onstore_resolve_ranged(store);
     // Kinds whose procedure is not part of this build are reported, never guessed.
     throw InternalError("Unknown onstore action: " + store.action);
 }

@@ -13,6 +13,17 @@
 
 namespace tharnok {
 
+// A ranged attack as the fighter line asks for it.
+struct RangedRequest {
+    std::int64_t fighter = 0; // slot number of the shooter
+    Num distance{0};          // metres, 0 for none
+    Scalar hitzone = Num(0);  // a key of zonemods, or 0 for none
+    Num call{0};              // the announcement of an aimed shot, 0 for none
+    Num mod{0};               // further difficulty; positive makes the shot harder
+    bool fast = false;        // quick shot
+    std::string size = "m";   // a key of sizemods
+};
+
 class combatlist {
 public:
     explicit combatlist(Services& services);
@@ -69,6 +80,13 @@ public:
     std::string get_html_topics() const;
     // The same rows in the same order as a plain-text table (terminal front end).
     std::string get_text_status() const;
+
+    // ---- ranged exchange (ranged_exchange.cpp) ----
+    // Aims and starts the long action "Fernkampf" that carries the shot.
+    void ranged_attack(const RangedRequest& request);
+    // The shot at the end of the aiming, and the damage of a hit.
+    void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
+                        const Scalar& hitzone, Num mod);
 
     // ---- command interpreter (interpreter.cpp) ----
     void process(const std::string& line);

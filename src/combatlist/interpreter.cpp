@@ -180,7 +180,7 @@ void melee_attack(CommandContext& ctx) {
 
 void ranged_attack(CommandContext& ctx) {
     if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
-    ctx.list.unknown_command();
+    ranged_line(ctx);
 }
 
 bool is_maneuver_letter(const std::string& word) {

@@ -49,6 +49,10 @@ struct FighterCommand {
 
 const std::vector<FighterCommand>& fighter_commands();
 
+// The ranged form of a fighter line: the cursor stands after the distance token,
+// which it has not taken yet (ranged_exchange.cpp).
+void ranged_line(CommandContext& ctx);
+
 // The refusal for commands that need values a player character does not hold.
 void refuse_for_pc(const combatant& c);
 

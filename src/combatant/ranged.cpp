@@ -1,0 +1,171 @@
+// Ranged actions of one fighter: the aiming (how many actions a shot takes), the
+// range class of a distance, and the shot itself.
+#include "auxiliary/errors.hpp"
+#include "auxiliary/random.hpp"
+#include "auxiliary/rules.hpp"
+#include "combatant/combatant.hpp"
+#include "combatlist/combatlist.hpp"
+
+namespace tharnok {
+
+namespace {
+
+const WepKey RIGHT = std::string("right");
+
+bool no_zone(const Scalar& hitzone) { return hitzone.is("0") || (hitzone.is_num() && hitzone.num() == Num(0)); }
+
+int zone_difficulty(const Scalar& hitzone) {
+    const int* z = hitzone.is_text() ? table_find(zonemods(), hitzone.text()) : nullptr;
+    if (!z) throw InternalError("unknown hit zone of a shot: " + hitzone.str());
+    return *z;
+}
+
+// A ranged weapon record from an edited file may lack what a shot needs.
+const std::vector<Num>& range_bounds(const Weapon& w) {
+    if (!w.Reichweiten || w.Reichweiten->size() < RANGE_CLASSES.size())
+        throw DataError(fmt("Die Fernkampfwaffe \"%s\" hat keine fünf Reichweiten.", {w.name}));
+    return *w.Reichweiten;
+}
+
+Num loading_time(const Weapon& w) {
+    if (!w.Laden) throw DataError(fmt("Die Fernkampfwaffe \"%s\" hat keine Ladezeit.", {w.name}));
+    return *w.Laden;
+}
+
+} // namespace
+
+const Weapon* combatant::ranged_weapon() const {
+    const Weapon* w = weapon_at(RIGHT);
+    if (w && w->is_ranged()) return w;
+    say("%s hat keine Fernkampfwaffe in der rechten Hand.", {name});
+    return nullptr;
+}
+
+std::optional<combatant::Aim> combatant::start_rangedAttack(const Scalar& hitzone, Num call, bool fast) {
+    const Weapon* w = ranged_weapon();
+    if (!w) return std::nullopt;
+    if (check_action("activenoex").empty()) return std::nullopt;
+    const bool master = check_sf("Meisterschütze");
+    const bool sharp = check_sf("Scharfschütze");
+    Num time = loading_time(*w) + Num(1);
+    Num mod = Num(0);
+    if (check_sf("Schnelladen")) {
+        if (w->type == "Armbrust")
+            time = time * Num(0.75);
+        else
+            time = time - Num(1);
+    }
+    if (time < Num(0)) time = Num(0);
+    if (!no_zone(hitzone)) {
+        const Num z = Num(zone_difficulty(hitzone));
+        if (master)
+            time = time + Num(1);
+        else if (sharp)
+            time = time + round_to_int(z / Num(1.5) / Num(2));
+        else
+            time = time + z;
+    }
+    if (call != Num(0)) {
+        if (master) {
+            time = time + Num(1);
+        } else if (sharp) {
+            Num steps = round_to_int(call / Num(2)) - Num(2);
+            time = time + (steps < Num(1) ? Num(1) : steps);
+        } else {
+            time = time + call / Num(2);
+        }
+    }
+    if (fast) {
+        time = time - Num(1);
+        if (!master && !sharp) mod = mod + Num(2);
+    }
+    return Aim{time, mod};
+}
+
+std::string combatant::get_distance(const WepKey& weapon, Num distance) const {
+    const Weapon* w = weapon_at(weapon);
+    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {name, wepkey_str(weapon)}));
+    const std::vector<Num>& bounds = range_bounds(*w);
+    std::size_t cls = 0;
+    while (cls < RANGE_CLASSES.size() && !(distance < bounds[cls]))
+        ++cls;
+    auto kk = attributes.find("KK");
+    if (w->minKK && kk != attributes.end() && kk->second < *w->minKK) ++cls;
+    return cls < RANGE_CLASSES.size() ? RANGE_CLASSES[cls] : "nan";
+}
+
+RollResult combatant::do_rangedAttack(Num distance, const std::string& size, const Scalar& hitzone, Num call,
+                                      Num mod) {
+    const Weapon* w = ranged_weapon();
+    if (!w) return RollResult::nan();
+    const std::string action = check_action("activenoex");
+    if (action.empty()) return RollResult::nan();
+    Num range_diff = Num(0), size_diff = Num(0), zone_diff = Num(0), call_diff = Num(0), carry = Num(0);
+    if (distance != Num(0)) {
+        const std::string cls = get_distance(RIGHT, distance);
+        if (cls == "nan") {
+            out().line("Das Ziel liegt ausserhalb der Reichweite.");
+            return RollResult::nan();
+        }
+        range_diff = Num(*table_find(distancemods(), cls));
+    }
+    if (!size.empty()) {
+        const int* s = table_find(sizemods(), size);
+        if (!s) throw InternalError("unknown target size of a shot: " + size);
+        size_diff = Num(*s);
+    }
+    if (!no_zone(hitzone)) {
+        const Num z = Num(zone_difficulty(hitzone));
+        if (check_sf("Meisterschütze"))
+            zone_diff = round_to_int(z / Num(2));
+        else if (check_sf("Scharfschütze"))
+            zone_diff = round_to_int(z / Num(1.5));
+        else
+            zone_diff = z;
+        carry = carry + zone_diff;
+    }
+    if (call != Num(0)) {
+        call_diff = call;
+        carry = carry + call_diff;
+    }
+    const Num noted = mods["nextmod"];
+    const Num value = get_rangevalue("ra");
+    const Num effective = value - range_diff - size_diff - zone_diff - call_diff - mod;
+    const int roll = w20(rng());
+    const Num quality = effective - Num(roll);
+    const std::string weapon_name = w->name;
+    do_action(action);
+    if (quality >= Num(0) && roll != 20) {
+        say("%s attackiert erfolgreich  mit dem %s!", {name, weapon_name});
+        mods["nextmod"] = Num(0);
+    } else {
+        say("%s trifft nicht mit dem %s!", {name, weapon_name});
+        if (roll == 20 && effective - Num(w20(rng())) < Num(0)) blooper(RIGHT);
+        mods["nextmod"] = -carry;
+    }
+    debug_probe("FK", value - noted, noted, effective, Num(roll));
+    if (roll == 1 && quality >= Num(0)) {
+        if (effective - Num(w20(rng())) >= Num(0)) return RollResult::perfect();
+    }
+    if (roll == 20 && quality >= Num(0)) return RollResult::of(Num(-1));
+    return RollResult::of(quality);
+}
+
+void combatant::_onstore_resolve_ranged(const Onstore& store) {
+    auto arg = [&](const char* key) -> const Scalar& {
+        auto it = store.args.find(key);
+        if (it == store.args.end()) throw InternalError(std::string("deferred shot without ") + key);
+        return it->second;
+    };
+    auto number = [&](const char* key) {
+        const Scalar& v = arg(key);
+        if (!v.is_num()) throw InternalError(std::string("deferred shot: ") + key + " is no number");
+        return v.num();
+    };
+    const Scalar& size = arg("size");
+    if (!size.is_text()) throw InternalError("deferred shot: size is no text");
+    list().resolve_ranged(number("fighter").trunc(), number("distance"), size.text(), number("call"),
+                          arg("hitzone"), number("mod"));
+}
+
+} // namespace tharnok
