@@ -223,7 +223,8 @@ TEST_F(Shooting, RollsOfOneAndTwenty) {
         if (k.fumble) env.dice(6, {3, 4}); // 7: stumbling
         EXPECT_EQ(c.do_rangedAttack(Num(0), "g", Num(0), Num(0), Num(0)), k.result) << k.skill;
         const std::string out = env.out.take();
-        EXPECT_EQ(out.find("Patzer! ") != std::string::npos, k.fumble) << out;
+        EXPECT_EQ(out.find("Patzer! Stolpern!\n") != std::string::npos, k.fumble) << out;
+        EXPECT_EQ(c.status.initiative, Num(k.fumble ? 8.0 : 10.0)) << out;
         EXPECT_EQ(env.rng.left(), 0u) << k.skill;
         env.list.combatants.clear();
     }

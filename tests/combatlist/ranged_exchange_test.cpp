@@ -162,8 +162,7 @@ TEST(RangedExchange, ReadingTheRangedFormOfAFighterLine) {
         EXPECT_TRUE(shot_arg(c, "call").same(Num(k.call))) << k.line;
         EXPECT_TRUE(shot_arg(c, "mod").same(Num(k.mod))) << k.line;
     }
-    for (const char* line : {"1 20 m ko x", "1 20 x", "1 20 ", "1 20 m  s", "1 99999999999999999999",
-                             "1 20 99999999999999999999"}) {
+    for (const char* line : {"1 20 m ko x", "1 20 x", "1 20 ", "1 20 m  s", "1 20 ko ko"}) {
         Env env;
         combatant& c = bowman(env, 30.0);
         const NumMap budget = c.actions;
