@@ -5,6 +5,7 @@
 #include "auxiliary/errors.hpp"
 #include "auxiliary/rules.hpp"
 #include "combatlist/aliases.hpp"
+#include "combatlist/help.hpp"
 
 namespace tharnok {
 
@@ -367,6 +368,14 @@ void general_add(combatlist& cl, Tokens& t) {
     cl.add_combatant("", name, ini, extra);
 }
 
+// The topic is one word, or two joined by a blank ("aktive befehle").
+void general_help(combatlist& cl, Tokens& t) {
+    std::string topic;
+    if (t.has_next()) topic = t.take();
+    if (t.has_next()) topic += " " + t.take();
+    printhelp(cl.out(), topic);
+}
+
 void general_light(combatlist& cl, Tokens& t) {
     if (!t.has_next()) return cl.unknown_command();
     std::string light = t.take();
@@ -393,7 +402,7 @@ void combatlist::process(const std::string& line) {
     if (first.empty()) return;
     if (first == "help") {
         t.take();
-        return unknown_command();
+        return general_help(*this, t);
     }
     if (first == "kr") return start_round();
     if (first == "w6") return out().line(std::to_string(w6(services().rng)));
