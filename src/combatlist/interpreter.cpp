@@ -7,6 +7,8 @@
 #include "combatlist/aliases.hpp"
 #include "combatlist/help.hpp"
 
+#include <algorithm>
+
 namespace tharnok {
 
 Tokens::Tokens(const std::string& line) {
@@ -388,7 +390,57 @@ void general_light(combatlist& cl, Tokens& t) {
     cl.light = light;
 }
 
+
+// ---- the tables of general commands and commands on a target ----
+
+void general_round(combatlist& cl, Tokens&) { cl.start_round(); }
+void general_w6(combatlist& cl, Tokens&) { cl.out().line(std::to_string(w6(cl.services().rng))); }
+void general_w20(combatlist& cl, Tokens&) { cl.out().line(std::to_string(w20(cl.services().rng))); }
+void general_clear(combatlist& cl, Tokens&) { cl.clear(); }
+void general_ready(combatlist& cl, Tokens&) { cl.all_ready(); }
+
+void general_debug(combatlist& cl, Tokens& t) {
+    if (!t.has_next()) return cl.unknown_command();
+    std::string v = t.take();
+    if (v == "an")
+        cl.debug = true;
+    else if (v == "aus")
+        cl.debug = false;
+    else
+        cl.unknown_command();
+}
+
+void target_attack(combatlist& cl, std::int64_t, combatant&, Tokens&) { cl.unknown_command(); }
+void target_tp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, true); }
+void target_sp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, false); }
+void target_initiative(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_ini(cl, c, t); }
+void target_remove(combatlist& cl, std::int64_t slot, combatant&, Tokens&) { cl.remove_combatant(slot); }
+void target_weapondrop(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_disarm(cl, c, t); }
+void target_sally_stop(combatlist&, std::int64_t, combatant& c, Tokens&) { c.force_sally_stop(); }
+
 } // namespace
+
+const std::vector<GeneralCommand>& general_commands() {
+    static const std::vector<GeneralCommand> table = {
+        {{"help"}, general_help},   {{"kr"}, general_round},       {{"w6"}, general_w6},
+        {{"w20"}, general_w20},     {{"clear"}, general_clear},    {{"debug"}, general_debug},
+        {{"add"}, general_add},     {{"bereit", "b"}, general_ready}, {{"licht", "l"}, general_light},
+    };
+    return table;
+}
+
+const std::vector<TargetCommand>& target_commands() {
+    static const std::vector<TargetCommand> table = {
+        {{"a"}, target_attack, false},
+        {{"tp"}, target_tp, false},
+        {{"sp"}, target_sp, false},
+        {{"ini"}, target_initiative, true},
+        {{"rem"}, target_remove, true},
+        {aliases_of("direktaktion_entwaffnen"), target_weapondrop, false},
+        {aliases_of("direktaktion_ausfall"), target_sally_stop, true},
+    };
+    return table;
+}
 
 void combatlist::process(const std::string& line) {
     // Every command reads its whole numbers in 64 bits; one beyond that is named here
@@ -398,73 +450,25 @@ void combatlist::process(const std::string& line) {
         return out().line("Die Zahl " + shown + " ist zu groß.");
     }
     Tokens t(line);
-    const std::string& first = t.peek();
+    const std::string first = t.peek();
     if (first.empty()) return;
-    if (first == "help") {
+    for (const auto& cmd : general_commands()) {
+        if (std::find(cmd.words.begin(), cmd.words.end(), first) == cmd.words.end()) continue;
         t.take();
-        return general_help(*this, t);
-    }
-    if (first == "kr") return start_round();
-    if (first == "w6") return out().line(std::to_string(w6(services().rng)));
-    if (first == "w20") return out().line(std::to_string(w20(services().rng)));
-    if (first == "clear") return clear();
-    if (first == "debug") {
-        t.take();
-        if (!t.has_next()) return unknown_command();
-        std::string v = t.take();
-        if (v == "an")
-            debug = true;
-        else if (v == "aus")
-            debug = false;
-        else
-            unknown_command();
-        return;
-    }
-    if (first == "add") {
-        t.take();
-        return general_add(*this, t);
-    }
-    if (first == "bereit" || first == "b") return all_ready();
-    if (first == "licht" || first == "l") {
-        t.take();
-        return general_light(*this, t);
+        return cmd.run(*this, t);
     }
     if (starts_with_digit(first)) return fighter_line(*this, t);
 
     const std::string head = t.take();
-    auto target = [&](std::size_t prefix) { return fighter_at(*this, head.substr(prefix)); };
-    if (glued(head, "a")) {
-        if (combatant* c = target(1)) {
-            if (c->is_pc()) return refuse_for_pc(*c);
-            unknown_command();
+    for (const auto& cmd : target_commands()) {
+        for (const auto& word : cmd.words) {
+            if (!glued(head, word)) continue;
+            const std::string digits = head.substr(word.size());
+            combatant* c = fighter_at(*this, digits);
+            if (!c) return;
+            if (!cmd.pc_allowed && c->is_pc()) return refuse_for_pc(*c);
+            return cmd.run(*this, *parse_int(digits), *c, t);
         }
-        return;
-    }
-    if (glued(head, "tp") || glued(head, "sp")) {
-        if (combatant* c = target(2)) {
-            if (c->is_pc()) return refuse_for_pc(*c);
-            target_damage(*this, *c, t, head[0] == 't');
-        }
-        return;
-    }
-    if (glued(head, "ini")) {
-        if (combatant* c = target(3)) target_ini(*this, *c, t);
-        return;
-    }
-    if (glued(head, "rem")) {
-        if (target(3)) remove_combatant(*parse_int(head.substr(3)));
-        return;
-    }
-    if (std::string w = get_prefixed_alias(head, "direktaktion_entwaffnen"); !w.empty()) {
-        if (combatant* c = target(w.size())) {
-            if (c->is_pc()) return refuse_for_pc(*c);
-            target_disarm(*this, *c, t);
-        }
-        return;
-    }
-    if (std::string w = get_prefixed_alias(head, "direktaktion_ausfall"); !w.empty()) {
-        if (combatant* c = target(w.size())) c->force_sally_stop();
-        return;
     }
     unknown_command();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the command interpreter shared by its parts: the token cursor and
-// the table of command words that follow a fighter's slot number.
+// the tables of command words (general commands, words after a fighter's slot
+// number, commands on a target), which the help texts document.
 
 #include "combatlist/combatlist.hpp"
 
@@ -48,6 +49,23 @@ struct FighterCommand {
 };
 
 const std::vector<FighterCommand>& fighter_commands();
+
+// A general command: the whole first token is one of its words; `run` reads the
+// tokens after it.
+struct GeneralCommand {
+    std::vector<std::string> words;
+    void (*run)(combatlist&, Tokens&);
+};
+const std::vector<GeneralCommand>& general_commands();
+
+// A command on a target: one of its words glued to the target's slot number ("tp3").
+// `run` gets the slot, the fighter there and the tokens after the first.
+struct TargetCommand {
+    std::vector<std::string> words;
+    void (*run)(combatlist&, std::int64_t, combatant&, Tokens&);
+    bool pc_allowed;
+};
+const std::vector<TargetCommand>& target_commands();
 
 // The ranged form of a fighter line: the cursor stands after the distance token,
 // which it has not taken yet (ranged_exchange.cpp).
