@@ -10,36 +10,36 @@ namespace tharnok {
 void combatant::refresh_actions() {
     auto& a = actions;
     if (beast) {
-        a["freeactions"] = Num(2);
-        a["actions"] = numactions.value_or(Num(0));
-        a["reactions"] = Num(1);
-        a["exreactions"] = Num(0);
-        a["exactions"] = Num(0);
-        mods["PAinimod"] = Num(0);
+        a[Act::freeactions] = Num(2);
+        a[Act::actions] = numactions.value_or(Num(0));
+        a[Act::reactions] = Num(1);
+        a[Act::exreactions] = Num(0);
+        a[Act::exactions] = Num(0);
+        mods[Mod::PAinimod] = Num(0);
         return;
     }
-    a["freeactions"] = Num(1);
-    a["actions"] = Num(0);
-    a["reactions"] = Num(1);
-    a["exreactions"] = Num(0);
-    a["exactions"] = Num(0);
-    mods["PAinimod"] = Num(0);
+    a[Act::freeactions] = Num(1);
+    a[Act::actions] = Num(0);
+    a[Act::reactions] = Num(1);
+    a[Act::exreactions] = Num(0);
+    a[Act::exactions] = Num(0);
+    mods[Mod::PAinimod] = Num(0);
     if (status.initiative > Num(0)) {
-        a["actions"] = Num(1);
-        a["freeactions"] += Num(1);
+        a[Act::actions] = Num(1);
+        a[Act::freeactions] += Num(1);
     }
     Num bonus = Num::integer(get_initiative_threshold_bonus());
-    a["freeactions"] += bonus;
-    mods["PAinimod"] += bonus;
+    a[Act::freeactions] += bonus;
+    mods[Mod::PAinimod] += bonus;
     if (check_bk2())
-        a["exactions"] += Num(1);
+        a[Act::exactions] += Num(1);
     else if (check_sk2())
-        a["exreactions"] += Num(1);
+        a[Act::exreactions] += Num(1);
     else if (check_pw2())
-        a["exreactions"] += Num(1);
+        a[Act::exreactions] += Num(1);
     if (status.ongoing != Num(0)) {
-        a["actions"] += a["reactions"];
-        a["reactions"] = Num(0);
+        a[Act::actions] += a[Act::reactions];
+        a[Act::reactions] = Num(0);
     }
     if (NSC) {
         status.bladestorm = false;
@@ -65,59 +65,56 @@ std::int64_t combatant::get_initiative_threshold_bonus() const {
 
 namespace {
 struct ModeRule {
-    const char* mode;
-    std::vector<const char*> keys;
+    ActMode mode;
+    std::vector<Act> keys;
     const char* refusal;
 };
 const std::vector<ModeRule>& mode_rules() {
+    using enum Act;
     static const std::vector<ModeRule> rules = {
-        {"all",
-         {"actions", "exactions", "uactions", "reactions", "exreactions", "ureactions"},
+        {ActMode::all,
+         {actions, exactions, uactions, reactions, exreactions, ureactions},
          "%s hat keine Aktionen mehr!"},
-        {"allnoex",
-         {"actions", "uactions", "reactions", "ureactions"},
-         "%s hat keine passenden Aktionen mehr!"},
-        {"active", {"actions", "exactions", "uactions"}, "%s hat keine Angriffsaktionen mehr!"},
-        {"activenoex", {"actions", "uactions"}, "%s hat keine passenden Angriffsaktionen mehr!"},
-        {"passive", {"reactions", "exactions", "exreactions", "ureactions"}, "%s hat keine Parade mehr!"},
-        {"passivenoex", {"reactions", "ureactions"}, "%s hat keine passenden Paradeaktionen mehr!"},
+        {ActMode::allnoex, {actions, uactions, reactions, ureactions}, "%s hat keine passenden Aktionen mehr!"},
+        {ActMode::active, {actions, exactions, uactions}, "%s hat keine Angriffsaktionen mehr!"},
+        {ActMode::activenoex, {actions, uactions}, "%s hat keine passenden Angriffsaktionen mehr!"},
+        {ActMode::passive, {reactions, exactions, exreactions, ureactions}, "%s hat keine Parade mehr!"},
+        {ActMode::passivenoex, {reactions, ureactions}, "%s hat keine passenden Paradeaktionen mehr!"},
     };
     return rules;
 }
 } // namespace
 
-std::string combatant::check_action(const std::string& mode_arg) {
-    std::string mode = mode_arg;
-    if (mode == "free") {
-        if (actions["freeactions"] != Num(0)) return "freeactions";
-        mode = "allnoex";
+std::optional<Act> combatant::check_action(ActMode mode) {
+    if (mode == ActMode::free) {
+        if (actions[Act::freeactions] != Num(0)) return Act::freeactions;
+        mode = ActMode::allnoex;
     }
     for (const auto& rule : mode_rules()) {
         if (mode != rule.mode) continue;
-        for (const char* key : rule.keys)
+        for (Act key : rule.keys)
             if (actions[key] != Num(0)) return key;
         say(rule.refusal, {name});
-        return "";
+        return std::nullopt;
     }
-    return mode; // a budget key passes through untested
+    throw InternalError("unknown action mode");
 }
 
-void combatant::do_action(std::string action) {
-    if (action.empty()) {
-        action = check_action("all");
-        if (action.empty()) return;
+void combatant::do_action(std::optional<Act> chosen) {
+    if (!chosen) {
+        chosen = check_action(ActMode::all);
+        if (!chosen) return;
     }
-    auto it = actions.find(action);
-    if (it == actions.end()) throw InternalError("unknown action budget key: " + action);
-    it->second -= Num(1);
-    if (action == "freeactions") return;
+    const Act action = *chosen;
+    actions[action] -= Num(1);
+    if (action == Act::freeactions) return;
     if (status.ongoing != Num(0)) {
         status.ongoing -= Num(1);
         if (status.ongoing == Num(0)) {
             say("%s ist fertig mit %s.", {name, status.what});
-            update_combatstatus("normal");
+            update_combatstatus(Overall::normal);
             // The long action is over, so is its passing status.
-            end_passing_status({"ongoing"});
+            end_passing_status({Overall::ongoing});
             if (status.onstore) {
                 actions[action] += Num(1);
                 _run_onstore_action();
@@ -125,13 +122,13 @@ void combatant::do_action(std::string action) {
         }
     }
     Num total = Num(0);
-    for (const char* k : {"actions", "reactions", "uactions", "ureactions", "exactions", "exreactions"})
+    for (Act k : {Act::actions, Act::reactions, Act::uactions, Act::ureactions, Act::exactions, Act::exreactions})
         total += actions[k];
     if (total == Num(0)) status.actionini = Num(0);
-    if (action == "actions" || action == "exactions" || action == "uactions") {
-        if (actions["exactions"] > Num(0))
+    if (action == Act::actions || action == Act::exactions || action == Act::uactions) {
+        if (actions[Act::exactions] > Num(0))
             status.actionini -= Num(4);
-        else if (actions["actions"] > Num(0) || actions["uactions"] > Num(0))
+        else if (actions[Act::actions] > Num(0) || actions[Act::uactions] > Num(0))
             status.actionini -= Num(8);
         else if (NSC && check_sf("Kampfgespür"))
             status.actionini -= Num(16);
@@ -141,26 +138,26 @@ void combatant::do_action(std::string action) {
 }
 
 void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onstore> command) {
-    std::string action = check_action("allnoex");
-    if (action.empty()) return;
+    std::optional<Act> action = check_action(ActMode::allnoex);
+    if (!action) return;
     status.ongoing = time;
     status.what = what;
     status.onstore = std::move(command);
-    actions["actions"] += actions["reactions"];
-    actions["reactions"] = Num(0);
+    actions[Act::actions] += actions[Act::reactions];
+    actions[Act::reactions] = Num(0);
     // A chosen reaction has just become an action; spending the emptied reaction
     // count instead would leave it at -1 and the fighter one unit richer.
-    if (action == "reactions") action = "actions";
+    if (action == Act::reactions) action = Act::actions;
     do_action(action);
     // A long action that already ended in the spending above (length 1), or that
     // never counts (length 0), leaves no running status behind.
-    if (status.ongoing != Num(0)) update_combatstatus("ongoing");
+    if (status.ongoing != Num(0)) update_combatstatus(Overall::ongoing);
 }
 
 void combatant::update_ongoing() {
-    Num left = actions["actions"];
+    Num left = actions[Act::actions];
     for (std::int64_t i = 0; Num::integer(i) < left; ++i)
-        do_action("actions");
+        do_action(Act::actions);
 }
 
 void combatant::do_kr_changes() {

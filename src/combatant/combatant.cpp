@@ -42,14 +42,10 @@ void combatant::init_record(const Scalar& extra_arg) {
     beast = false;
     extra = extra_arg;
     combatstatus = CombatStatus{};
-    for (const auto& z : HITZONE_CODES)
-        wounds[z] = Num(0);
-    for (const auto& m : MOD_KEYS)
-        mods[m] = Num(0);
-    for (const auto& a : ACTION_KEYS)
-        actions[a] = Num(0);
-    for (const auto& a : ATTRIBUTE_KEYS)
-        attributes[a] = Num(0);
+    wounds = Wounds{};
+    mods = Mods{};
+    actions = Actions{};
+    attributes = Attributes{};
 }
 
 combatlist& combatant::list() const {
@@ -63,102 +59,77 @@ void combatant::say(std::string_view format, std::initializer_list<FmtArg> args)
     out().line(fmt(format, args));
 }
 
-namespace {
-const Table<int>& severity_table() {
-    static const Table<int> t = {{"normal", 0},
-                                 {"linker Arm nutzlos", 5},
-                                 {"rechter Arm nutzlos", 5},
-                                 {"am Boden", 20},
-                                 {"auf den Knien", 20},
-                                 {"ongoing", 30},
-                                 {"t. kampfunfähig", 40},
-                                 {"kampfunfähig", 50},
-                                 {"bewustlos", 80},
-                                 {"sterbend", 90},
-                                 {"tot", 100}};
-    return t;
-}
-} // namespace
-
-int combatant::severity(std::string_view s) {
-    const int* v = table_find(severity_table(), s);
-    if (!v) throw InternalError("unknown combat status: " + std::string(s));
-    return *v;
-}
-
-bool combatant::is_status(std::string_view s) { return table_find(severity_table(), s) != nullptr; }
-
-void combatant::update_posture(const std::string& posture) {
-    const std::string old = combatstatus.posture;
-    if (posture == "liegend") {
-        if (old == "stehend")
+void combatant::update_posture(Posture posture) {
+    const Posture old = combatstatus.posture;
+    if (posture == Posture::lying) {
+        if (old == Posture::standing)
             say("%s geht zu boden.", {name});
-        else if (old == "kniend")
+        else if (old == Posture::kneeling)
             say("%s legt sich hin.", {name});
-        update_combatstatus("am Boden");
-    } else if (posture == "kniend") {
+        update_combatstatus(Overall::down);
+    } else if (posture == Posture::kneeling) {
         say("%s kniet sich hin.", {name});
-        update_combatstatus("auf den Knien");
-    } else if (posture == "stehend") {
-        if (old == "liegend")
+        update_combatstatus(Overall::kneeling);
+    } else if (posture == Posture::standing) {
+        if (old == Posture::lying)
             say("%s springt auf.", {name});
-        else if (old == "kniend")
+        else if (old == Posture::kneeling)
             say("%s steht auf.", {name});
-        update_combatstatus("normal");
+        update_combatstatus(Overall::normal);
         // Standing up ends the posture's own status; "normal" alone could not
         // replace it, and the overview would show the fighter down for good.
         combatstatus.posture = posture;
-        end_passing_status({"am Boden", "auf den Knien"});
+        end_passing_status({Overall::down, Overall::kneeling});
     }
     combatstatus.posture = posture;
 }
 
-void combatant::update_combatstatus(const std::string& s) {
-    std::string& overall = combatstatus.overall;
-    if (s == "normal" && overall == "t. kampfunfähig") {
+void combatant::update_combatstatus(Overall s) {
+    Overall& overall = combatstatus.overall;
+    if (s == Overall::normal && overall == Overall::stunned) {
         say("%s kann wieder kämpfen!", {name});
         // A fighter still down or with a useless arm shows that, not "normal".
         overall = posture_status();
     }
     if (severity(s) < severity(overall)) return;
     overall = s;
-    if (s == "linker Arm nutzlos") {
+    if (s == Overall::left_arm_useless) {
         combatstatus.la = false;
         say("%ss linker Arm wird handlungsunfähig!", {name});
-    } else if (s == "rechter Arm nutzlos") {
+    } else if (s == Overall::right_arm_useless) {
         combatstatus.ra = false;
         say("%ss rechter Arm wird handlungsunfähig!", {name});
-    } else if (s == "t. kampfunfähig") {
+    } else if (s == Overall::stunned) {
         say("%s wird temporär kampfunfähig!", {name});
-    } else if (s == "kampfunfähig") {
+    } else if (s == Overall::incapacitated) {
         say("%s wird kampfunfähig und geht zu boden!", {name});
-    } else if (s == "bewustlos") {
+    } else if (s == Overall::unconscious) {
         say("%s ist bewustlos!", {name});
-    } else if (s == "sterbend") {
+    } else if (s == Overall::dying) {
         say("%s liegt im sterben!", {name});
-    } else if (s == "tot") {
+    } else if (s == Overall::dead) {
         say("%s ist tot!", {name});
     }
 }
 
-void combatant::end_passing_status(std::initializer_list<std::string_view> passing) {
+void combatant::end_passing_status(std::initializer_list<Overall> passing) {
     for (auto p : passing)
         if (combatstatus.overall == p) combatstatus.overall = posture_status();
 }
 
-std::string combatant::posture_status() const {
-    if (combatstatus.posture == "liegend") return "am Boden";
-    if (combatstatus.posture == "kniend") return "auf den Knien";
+Overall combatant::posture_status() const {
+    if (combatstatus.posture == Posture::lying) return Overall::down;
+    if (combatstatus.posture == Posture::kneeling) return Overall::kneeling;
     // A useless arm was hidden only while the worse status lasted.
-    if (!combatstatus.ra) return "rechter Arm nutzlos";
-    if (!combatstatus.la) return "linker Arm nutzlos";
-    return "normal";
+    if (!combatstatus.ra) return Overall::right_arm_useless;
+    if (!combatstatus.la) return Overall::left_arm_useless;
+    return Overall::normal;
 }
 
 void combatant::check_combatstatus() {
     if (status.stun > Num(0)) {
         status.stun -= Num(1);
-        if (status.stun == Num(0)) update_combatstatus("normal");
+        if (status.stun == Num(0)) update_combatstatus(Overall::normal);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "auxiliary/num.hpp"
 #include "auxiliary/records.hpp"
 #include "auxiliary/services.hpp"
+#include "combatant/keys.hpp"
 #include "combatant/roll.hpp"
 
 #include <cstdint>
@@ -31,11 +32,11 @@ std::string wepkey_str(const WepKey& k);
 using NumMap = std::map<std::string, Num>;
 
 struct CombatStatus {
-    std::string overall = "normal";
+    Overall overall = Overall::normal;
     std::string body = "normal";
     bool ra = true;
     bool la = true;
-    std::string posture = "stehend";
+    Posture posture = Posture::standing;
     // Beasts only: attack kinds 1..6 usable.
     std::map<std::int64_t, bool> attacks;
     friend bool operator==(const CombatStatus&, const CombatStatus&) = default;
@@ -63,13 +64,25 @@ struct Status {
     friend bool operator==(const Status&, const Status&) = default;
 };
 
-// The fixed keys of the fighter's mappings; every fighter holds all of them.
+// The weapon slots of a non-player character.
 inline const std::vector<std::string> WEAPON_SLOTS = {"rightholster", "leftholster", "right", "left", "side"};
-inline const std::vector<std::string> MOD_KEYS = {"nextmod", "ATmod",  "PAmod",    "ATrmod", "PArmod",
-                                                  "ATlmod",  "PAlmod", "PAinimod", "lepmod", "aumod"};
-inline const std::vector<std::string> ACTION_KEYS = {"actions",     "reactions", "uactions",   "ureactions",
-                                                     "exreactions", "exactions", "freeactions"};
-inline const std::vector<std::string> ATTRIBUTE_KEYS = {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"};
+
+using Attributes = KeyArray<Attr, Num>;
+using Actions = KeyArray<Act, Num>;
+using Wounds = KeyArray<Zone, Num>;
+
+// The modifiers: the fixed keys, and whatever else a record carries beside them
+// (a light mitigation "lichtmod" or "lightmod"), kept under its own name.
+struct Mods : KeyArray<Mod, Num> {
+    using KeyArray<Mod, Num>::operator[];
+    std::vector<std::pair<std::string, Num>> open;
+    const Num* find_open(std::string_view key) const {
+        for (const auto& [k, v] : open)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    friend bool operator==(const Mods&, const Mods&) = default;
+};
 
 inline const std::vector<std::string> SERIALIZABLE_FIELDS = {
     "NSC",     "beast",   "extra",    "wounds",    "mods",   "actions",    "attributes",
@@ -92,10 +105,10 @@ public:
     bool beast = false;
     Scalar extra = Num(0);
     CombatStatus combatstatus;
-    NumMap wounds;
-    NumMap mods;
-    NumMap actions;
-    NumMap attributes;
+    Wounds wounds;
+    Mods mods;
+    Actions actions;
+    Attributes attributes;
     std::string name;
     Status status;
     Scalar inibasis = Num(0);
@@ -126,16 +139,14 @@ public:
     bool is_pc() const { return !NSC; }
 
     // ---- fighter record: statuses, posture, style tests ----
-    static int severity(std::string_view status);
-    static bool is_status(std::string_view status);
-    void update_posture(const std::string& posture);
-    void update_combatstatus(const std::string& status);
+    void update_posture(Posture posture);
+    void update_combatstatus(Overall status);
     void check_combatstatus();
     // When the overall status is one of these passing statuses, it falls back to
     // what still holds: "am Boden" lying, "auf den Knien" kneeling, else a useless
     // arm, else "normal".
-    void end_passing_status(std::initializer_list<std::string_view> passing);
-    std::string posture_status() const;
+    void end_passing_status(std::initializer_list<Overall> passing);
+    Overall posture_status() const;
     bool check_sf(std::string_view sf) const;
     bool check_pw() const;
     bool check_bk() const;
@@ -149,10 +160,10 @@ public:
     void refresh_ini();
     void change_ini(Num amount);
     std::int64_t get_initiative_threshold_bonus() const;
-    // The budget key to spend for `mode`, or "" (nothing fits; refusal printed).
-    std::string check_action(const std::string& mode);
-    // Spends one unit of `action` ("" = any, chosen with mode "all").
-    void do_action(std::string action);
+    // The budget kind to spend for `mode`, or none (nothing fits; refusal printed).
+    std::optional<Act> check_action(ActMode mode);
+    // Spends one unit of `action` (none: any, chosen with mode "all").
+    void do_action(std::optional<Act> action);
     void do_ongoing(const std::string& what, Num time, std::optional<Onstore> command);
     void update_ongoing();
     void do_kr_changes();
@@ -180,7 +191,7 @@ public:
     // A positive `mod` makes the test harder.
     Num test_skill(const std::string& skill, Num mod = Num(0));
     // The margin of an attribute test (0 or more: success).
-    Num test_attrib(const std::string& attrib, Num mod = Num(0));
+    Num test_attrib(Attr attrib, Num mod = Num(0));
     // The life-point penalty or the status that the current life points give.
     void update_lepmod();
     void start_orient();

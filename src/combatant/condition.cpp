@@ -10,10 +10,11 @@ namespace {
 constexpr int NOT_HELD = -100;
 constexpr int LEPMOD_WEIGHT = 3;
 
-Num attribute_of(const combatant& c, const std::string& code) {
-    auto it = c.attributes.find(code);
-    if (it == c.attributes.end()) throw DataError("Die Eigenschaft " + code + " fehlt bei " + c.name + ".");
-    return it->second;
+// An attribute named by a rule table (the skill table's columns).
+Attr attribute_named(const combatant& c, const std::string& code) {
+    auto a = key_from_name<Attr>(code);
+    if (!a) throw DataError("Die Eigenschaft " + code + " fehlt bei " + c.name + ".");
+    return *a;
 }
 
 // "MU Probe+3. Geschafft (4)." The modifier is shown only when set: a harder test
@@ -29,26 +30,23 @@ void print_test_line(const combatant& c, const std::string& what, Num mod, Num r
     c.out().line(text);
 }
 
-Num lepmod_of(const combatant& c) {
-    auto it = c.mods.find("lepmod");
-    return it == c.mods.end() ? Num(0) : it->second;
-}
+Num lepmod_of(const combatant& c) { return c.mods[Mod::lepmod]; }
 
 } // namespace
 
 Num combatant::test_skill(const std::string& skill, Num mod) {
-    std::vector<std::string> against;
+    std::vector<Attr> against;
     Num value;
     if (beast && skill == "Selbstbeherrschung") {
-        Num ko = attribute_of(*this, "KO");
-        against = {"KO", "KO", "KO"};
+        Num ko = attributes[Attr::KO];
+        against = {Attr::KO, Attr::KO, Attr::KO};
         value = ko / Num(2);
     } else if (!beast && skills && skills->count(skill)) {
         value = skills->at(skill);
         for (const auto& field : data().atlookup(skill)) {
             const auto* code = std::get_if<std::string>(&field);
             if (!code) throw DataError("Das Talent " + skill + " hat eine Liste statt einer Eigenschaft.");
-            against.push_back(*code);
+            against.push_back(attribute_named(*this, *code));
         }
     } else {
         say("%s beherrscht %s nicht.", {name, skill});
@@ -58,9 +56,9 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
     Num points = value - mod + lepmod_of(*this) * Num(LEPMOD_WEIGHT);
     // Points short of zero count against every roll.
     const Num carry = points < Num(0) ? points : Num(0);
-    for (const auto& code : against) {
+    for (Attr code : against) {
         Num roll = Num(w20(rng()));
-        Num excess = roll - attribute_of(*this, code) + carry;
+        Num excess = roll - attributes[code] + carry;
         if (excess > Num(0)) points -= excess;
     }
     if (points > value) points = value;
@@ -68,27 +66,27 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
     return points;
 }
 
-Num combatant::test_attrib(const std::string& attrib, Num mod) {
-    Num current = attribute_of(*this, attrib);
+Num combatant::test_attrib(Attr attrib, Num mod) {
+    Num current = attributes[attrib];
     Num result = current - mod + lepmod_of(*this) - Num(w20(rng()));
-    print_test_line(*this, attrib, mod, result);
+    print_test_line(*this, key_str(attrib), mod, result);
     return result;
 }
 
 void combatant::update_lepmod() {
     if (!lep) return;
     const Num now = *lep;
-    if (now <= -attribute_of(*this, "KO")) return update_combatstatus("tot");
-    if (now <= Num(0)) return update_combatstatus("sterbend");
-    if (now <= Num(5)) return update_combatstatus("kampfunfähig");
+    if (now <= -attributes[Attr::KO]) return update_combatstatus(Overall::dead);
+    if (now <= Num(0)) return update_combatstatus(Overall::dying);
+    if (now <= Num(5)) return update_combatstatus(Overall::incapacitated);
     if (!lepmax) return;
     const Num ratio = *lepmax / now;
     if (ratio > Num(4))
-        mods["lepmod"] = Num(-3);
+        mods[Mod::lepmod] = Num(-3);
     else if (ratio > Num(3))
-        mods["lepmod"] = Num(-2);
+        mods[Mod::lepmod] = Num(-2);
     else if (ratio > Num(2))
-        mods["lepmod"] = Num(-1);
+        mods[Mod::lepmod] = Num(-1);
 }
 
 Num combatant::inibasis_value() const {
@@ -98,50 +96,50 @@ Num combatant::inibasis_value() const {
 }
 
 void combatant::start_orient() {
-    if (check_action("allnoex").empty()) return;
+    if (!check_action(ActMode::allnoex)) return;
     Num duration = check_sf("Aufmerksamkeit") ? Num(1) : Num(2);
     do_ongoing("Orientieren", duration, Onstore{"orient", {}});
 }
 
 void combatant::do_orient() {
-    std::string action = check_action("allnoex");
-    if (action.empty()) return;
+    std::optional<Act> action = check_action(ActMode::allnoex);
+    if (!action) return;
     do_action(action);
     bool success = check_sf("Aufmerksamkeit");
     // The die is rolled even when the ability already decides it.
     Num roll = Num(w20(rng()));
-    if (attribute_of(*this, "IN") - roll >= Num(0)) success = true;
+    if (attributes[Attr::IN] - roll >= Num(0)) success = true;
     if (!success) return say("%s kann sich nicht orientieren.", {name});
     say("%s orientiert sich erfolgreich.", {name});
     status.initiative = inibasis_value() + (check_sf("Klingentänzer") ? Num(12) : Num(6));
 }
 
 void combatant::do_getup(bool fast) {
-    const std::string posture = combatstatus.posture;
-    if (posture == "stehend") return say("%s steht schon!", {name});
-    std::string action = check_action("allnoex");
-    if (action.empty()) return;
-    if (posture == "kniend") {
-        update_posture("stehend");
+    const Posture posture = combatstatus.posture;
+    if (posture == Posture::standing) return say("%s steht schon!", {name});
+    std::optional<Act> action = check_action(ActMode::allnoex);
+    if (!action) return;
+    if (posture == Posture::kneeling) {
+        update_posture(Posture::standing);
     } else if (fast) {
-        if (test_attrib("GE") >= Num(0))
-            update_posture("stehend");
+        if (test_attrib(Attr::GE) >= Num(0))
+            update_posture(Posture::standing);
         else
             say("%s konnte nicht aufstehen.", {name});
     } else {
-        update_posture("kniend");
+        update_posture(Posture::kneeling);
     }
     do_action(action);
 }
 
 void combatant::do_getdown(bool floor) {
-    const std::string posture = combatstatus.posture;
+    const Posture posture = combatstatus.posture;
     // Nobody lying goes "down" to the knees: rising to them is getting up slowly.
-    if (posture == "liegend") return say("%s liegt schon!", {name});
-    std::string action = check_action("free");
-    if (action.empty()) return;
-    if (posture == "kniend" && !floor) return say("%s kniet schon!", {name});
-    update_posture(floor ? "liegend" : "kniend");
+    if (posture == Posture::lying) return say("%s liegt schon!", {name});
+    std::optional<Act> action = check_action(ActMode::free);
+    if (!action) return;
+    if (posture == Posture::kneeling && !floor) return say("%s kniet schon!", {name});
+    update_posture(floor ? Posture::lying : Posture::kneeling);
     do_action(action);
 }
 

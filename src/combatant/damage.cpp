@@ -60,7 +60,7 @@ void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num 
 
     Num damage = roll_weapon_tp(w);
 
-    const Num kk = attributes["KK"];
+    const Num kk = attributes[Attr::KK];
     // A step of 0 cannot come from valid data; it gives no strength bonus.
     if (w.TPKK && (*w.TPKK)[1] != Num(0))
         damage += Num::integer(((kk - (*w.TPKK)[0]) / (*w.TPKK)[1]).trunc());
@@ -122,10 +122,10 @@ void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wound
     get_wound(loc, count);
     const Num first = thresholds[0] + wtmod;
     if (sp > first && !check_sf("Wundimmunität") &&
-        severity(combatstatus.overall) < severity("kampfunfähig")) {
+        severity(combatstatus.overall) < severity(Overall::incapacitated)) {
         if (test_skill("Selbstbeherrschung", sp - first) < Num(0)) {
             status.stun += Num(w6(rng()) + 3);
-            update_combatstatus("t. kampfunfähig");
+            update_combatstatus(Overall::stunned);
         } else {
             say("%s bleibt auf den Beinen.", {name});
         }
@@ -136,26 +136,30 @@ void combatant::get_wound(const std::string& location, Num count) {
     const std::string loc = normalize_location(location);
     if (check_sf("Wundimmunität") || loc == "n") return;
     const std::string& zone_name = loclookup(loc);
-    Num& in_zone = wounds[loc];
+    const auto zone = key_from_name<Zone>(loc);
+    if (!zone) throw DataError("Unbekannte Trefferzone: " + loc);
+    Num& in_zone = wounds[*zone];
     in_zone += count;
     say("%s bekommt %i Wunde(n) am %s.", {name, count, zone_name});
     const bool severe = in_zone > Num(2);
 
-    auto lower = [](std::initializer_list<const char*> keys, NumMap& where, int by) {
-        for (const char* k : keys)
+    auto lower = [](auto keys, auto& where, int by) {
+        for (auto k : keys)
             where[k] -= Num(by);
     };
+    using A = std::initializer_list<Attr>;
+    using M = std::initializer_list<Mod>;
     auto lower_ini = [this](Num by) {
         change_ini(-by);
         inibasis = Scalar(inibasis_value() - by);
     };
     auto knocked_out = [this] {
-        update_combatstatus("bewustlos");
-        update_posture("liegend");
+        update_combatstatus(Overall::unconscious);
+        update_posture(Posture::lying);
     };
 
     if (loc == "ko") {
-        lower({"MU", "KL", "IN"}, attributes, 2);
+        lower(A{Attr::MU, Attr::KL, Attr::IN}, attributes, 2);
         inibasis = Scalar(inibasis_value() - Num(2));
         lower_ini(roll_2w6(rng()));
         if (severe) {
@@ -163,8 +167,8 @@ void combatant::get_wound(const std::string& location, Num count) {
             get_sp(roll_2w6(rng()), "ko", NO_WOUND_WTMOD);
         }
     } else if (loc == "br" || loc == "ba") {
-        lower({"KO", "KK"}, attributes, 1);
-        lower({"ATmod", "PAmod"}, mods, 1);
+        lower(A{Attr::KO, Attr::KK}, attributes, 1);
+        lower(M{Mod::ATmod, Mod::PAmod}, mods, 1);
         if (loc == "ba") {
             lower_ini(Num(1));
             if (gs) gs = *gs - Num(1);
@@ -173,17 +177,17 @@ void combatant::get_wound(const std::string& location, Num count) {
         if (severe) knocked_out();
     } else if (loc == "ra" || loc == "la") {
         const bool right = loc == "ra";
-        lower({"FF", "KK"}, attributes, 2);
-        lower({right ? "ATrmod" : "ATlmod", right ? "PArmod" : "PAlmod"}, mods, 2);
-        if (severe) update_combatstatus(right ? "rechter Arm nutzlos" : "linker Arm nutzlos");
+        lower(A{Attr::FF, Attr::KK}, attributes, 2);
+        lower(M{right ? Mod::ATrmod : Mod::ATlmod, right ? Mod::PArmod : Mod::PAlmod}, mods, 2);
+        if (severe) update_combatstatus(right ? Overall::right_arm_useless : Overall::left_arm_useless);
     } else if (loc == "rb" || loc == "lb") {
-        lower({"GE"}, attributes, 2);
-        lower({"ATmod", "PAmod"}, mods, 2);
+        lower(A{Attr::GE}, attributes, 2);
+        lower(M{Mod::ATmod, Mod::PAmod}, mods, 2);
         lower_ini(Num(2));
         if (gs) gs = *gs - Num(1);
-        if (wounds["rb"] > Num(2) || wounds["lb"] > Num(2)) {
-            update_combatstatus("kampfunfähig");
-            update_posture("liegend");
+        if (wounds[Zone::rb] > Num(2) || wounds[Zone::lb] > Num(2)) {
+            update_combatstatus(Overall::incapacitated);
+            update_posture(Posture::lying);
         }
     }
 }

@@ -12,22 +12,10 @@ namespace tharnok {
 
 namespace {
 
-const std::array<std::string, 8> ATTRIBUTE_CODES = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
-
-bool is_attribute_code(const std::string& s) {
-    return std::find(ATTRIBUTE_CODES.begin(), ATTRIBUTE_CODES.end(), s) != ATTRIBUTE_CODES.end();
-}
-
 Num rounded(Num v) { return Num::real(round_half_even(v.value())); }
 
 // ceil() as a whole number (saturating, as Num::trunc does).
 Num ceil_int(double v) { return Num::integer(Num::real(std::ceil(v)).trunc()); }
-
-Num attribute(const combatant& c, const char* code) {
-    auto it = c.attributes.find(code);
-    if (it == c.attributes.end()) throw DataError(fmt("%s hat keinen Wert für %s.", {c.name, code}));
-    return it->second;
-}
 
 Num charmod(const combatant& c, const Section& s, const char* key) {
     auto it = c.charmods->find(key);
@@ -45,10 +33,16 @@ void generate_npc(combatant& c, const std::string& filename) {
     c.archetype = filename;
     c.desc = get_desc(f["desc"]);
 
-    c.attributes = get_attributes(rng, f["attributes"]);
-    for (const auto& code : ATTRIBUTE_CODES)
-        if (!c.attributes.count(code))
-            f["attributes"].fail("Im Abschnitt \"attributes\" fehlt " + code + ".");
+    // The record holds the eight attributes and no others.
+    const NumMap drawn = get_attributes(rng, f["attributes"]);
+    for (const auto& [code, v] : drawn) {
+        auto a = key_from_name<Attr>(code);
+        if (!a) f["attributes"].fail("\"" + code + "\" ist keine der acht Eigenschaften.");
+        c.attributes[*a] = v;
+    }
+    for (Attr code : all_keys<Attr>())
+        if (!drawn.count(key_str(code)))
+            f["attributes"].fail("Im Abschnitt \"attributes\" fehlt " + key_str(code) + ".");
 
     c.wep.clear();
     c.wep[std::string("rightholster")] = get_wep(rng, data, c.out(), f["rightwep"]);
@@ -65,8 +59,9 @@ void generate_npc(combatant& c, const std::string& filename) {
     c.skills = get_skills(rng, f["skills"]);
     c.apply_rg(*c.armor);
 
-    const Num MU = attribute(c, "MU"), IN = attribute(c, "IN"), FF = attribute(c, "FF"),
-              GE = attribute(c, "GE"), KO = attribute(c, "KO"), KK = attribute(c, "KK");
+    const auto& at = c.attributes;
+    const Num MU = at[Attr::MU], IN = at[Attr::IN], FF = at[Attr::FF], GE = at[Attr::GE], KO = at[Attr::KO],
+              KK = at[Attr::KK];
     c.lep = rounded((KO * Num(2) + KK) / Num(2)) + lepmod;
     c.lepmax = c.lep;
     c.au = rounded((MU + KO + GE) / Num(2)) + aumod;
@@ -109,7 +104,7 @@ void generate_beast(combatant& c, const std::string& filename) {
         vals.fail("Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber " +
                   std::to_string(vals.lines.size()) + ".");
     auto value = [&](std::size_t pos) { return get_gaussvalue(rng, vals, vals.lines[pos]); };
-    c.attributes["KO"] = value(0);
+    c.attributes[Attr::KO] = value(0);
     c.armor = get_beastarmor(rng, vals, vals.lines[7]);
     c.sfs = get_sfs(rng, f["sfs"]);
     c.lep = value(2);
@@ -144,7 +139,7 @@ void combatant::apply_rg(Armor& a) const {
 
 Num combatant::get_inibasis() const {
     Num base =
-        rounded((attribute(*this, "MU") * Num(2) + attribute(*this, "IN") + attribute(*this, "GE")) / Num(5));
+        rounded((attributes[Attr::MU] * Num(2) + attributes[Attr::IN] + attributes[Attr::GE]) / Num(5));
     const Num be = armor ? armor->BE : Num(0.0);
     if (check_sf("Rüstungsgewöhnung III"))
         base -= rounded(be / Num(2));
@@ -170,7 +165,7 @@ Num combatant::get_initiative() {
 
 std::vector<Num> combatant::get_wthresh() const {
     const Num mod = check_sf("Eisern") ? Num(2) : check_sf("Glasknochen") ? Num(-2) : Num(0);
-    const Num KO = attribute(*this, "KO");
+    const Num KO = attributes[Attr::KO];
     return {ceil_int(KO.value() / 2.0) + mod, KO + mod, ceil_int(KO.value() * 1.5) + mod};
 }
 
@@ -198,10 +193,11 @@ void combatant::verifysf() {
                 };
                 if (parts.size() != 2)
                     fail("erwartet wird Eigenschaft;Mindestwert: \"" + field_str(preq) + "\".");
-                if (!is_attribute_code(parts[0])) fail("\"" + parts[0] + "\" ist keine Eigenschaft.");
+                const auto attr = key_from_name<Attr>(parts[0]);
+                if (!attr) fail("\"" + parts[0] + "\" ist keine Eigenschaft.");
                 auto minimum = parse_int(parts[1]);
                 if (!minimum) fail("\"" + parts[1] + "\" ist keine ganze Zahl.");
-                met = !(attribute(*this, parts[0].c_str()) < Num::integer(*minimum));
+                met = !(attributes[*attr] < Num::integer(*minimum));
             }
             if (!met) sfs->erase(std::remove(sfs->begin(), sfs->end(), sf), sfs->end());
         }

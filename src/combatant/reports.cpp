@@ -14,10 +14,7 @@ namespace {
 std::int64_t rnd(Num x) { return round_to_int(x).int_value(); }
 std::string istr(std::int64_t v) { return std::to_string(v); }
 
-Num act(const combatant& c, const std::string& key) {
-    auto it = c.actions.find(key);
-    return it == c.actions.end() ? Num(0) : it->second;
-}
+Num act(const combatant& c, Act key) { return c.actions[key]; }
 
 bool holds(const Weapon* w) { return w && !w->empty_hand(); }
 
@@ -28,10 +25,10 @@ std::vector<std::string> armor_names(const combatant& c) {
 }
 
 std::string status_text(const combatant& c) {
-    const std::string& overall = c.combatstatus.overall;
-    if (overall == "ongoing") return c.status.what + "(" + istr(c.status.ongoing.trunc()) + ")";
-    if (overall == "t. kampfunfähig") return overall + "(" + istr(c.status.stun.trunc()) + " KR)";
-    return overall;
+    const Overall overall = c.combatstatus.overall;
+    if (overall == Overall::ongoing) return c.status.what + "(" + istr(c.status.ongoing.trunc()) + ")";
+    if (overall == Overall::stunned) return key_str(overall) + "(" + istr(c.status.stun.trunc()) + " KR)";
+    return key_str(overall);
 }
 
 const std::string CELL1 = "<td><font size=\"1\">";
@@ -94,11 +91,11 @@ combatant::OverviewRow combatant::overview_row() const {
     r.status = status_text(*this);
     r.ini = rnd(status.initiative);
     r.actionini = rnd(status.actionini);
-    r.A = (act(*this, "actions") + act(*this, "uactions") + act(*this, "exactions")).trunc();
-    r.R = (act(*this, "reactions") + act(*this, "ureactions") + act(*this, "exactions") +
-           act(*this, "exreactions"))
+    r.A = (act(*this, Act::actions) + act(*this, Act::uactions) + act(*this, Act::exactions)).trunc();
+    r.R = (act(*this, Act::reactions) + act(*this, Act::ureactions) + act(*this, Act::exactions) +
+           act(*this, Act::exreactions))
               .trunc();
-    r.F = act(*this, "freeactions").trunc();
+    r.F = act(*this, Act::freeactions).trunc();
     if (!r.values) return r;
 
     r.lep = rnd(lep.value_or(Num(0)));
@@ -139,10 +136,9 @@ combatant::OverviewRow combatant::overview_row() const {
     r.armor = names.empty() ? "" : names.front();
     r.armor_more = names.size() > 1;
     r.rs = rnd(armor ? armor->RS : Num(0.0));
-    for (const auto& zone : HITZONE_CODES) {
-        auto it = wounds.find(zone);
-        if (it == wounds.end() || it->second < Num(1)) continue;
-        r.wounds.emplace_back(zone, it->second.trunc());
+    for (Zone zone : all_keys<Zone>()) {
+        if (wounds[zone] < Num(1)) continue;
+        r.wounds.emplace_back(key_str(zone), wounds[zone].trunc());
     }
     return r;
 }
@@ -193,14 +189,11 @@ std::vector<std::string> combatant::get_text_status() const {
 void combatant::write_desc() const { say("%s: %s", {name, desc.value_or("")}); }
 
 void combatant::write_char() const {
-    // The attribute mapping keeps no insertion order; the game's own order reads best.
-    static const std::vector<std::string> order = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
     std::string text = name + "\n";
-    auto line = [&](const std::string& key, Num v) { text += key + ": " + istr(v.trunc()) + "\n"; };
-    for (const auto& code : order)
-        if (auto it = attributes.find(code); it != attributes.end()) line(code, it->second);
-    for (const auto& [code, v] : attributes)
-        if (std::find(order.begin(), order.end(), code) == order.end()) line(code, v);
+    auto line = [&](std::string_view key, Num v) { text += std::string(key) + ": " + istr(v.trunc()) + "\n"; };
+    // The attributes in the game's own order.
+    for (Attr code : all_keys<Attr>())
+        line(key_name(code), attributes[code]);
     if (skills)
         for (const auto& [skill, v] : *skills)
             line(skill, v);

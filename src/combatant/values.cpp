@@ -15,10 +15,7 @@ Num ceil_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::ceil(x.value
 Num floor_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::floor(x.value())).trunc()); }
 Num trunc_int(Num x) { return Num::integer(x.trunc()); }
 
-Num mod(const combatant& c, const std::string& key) {
-    auto it = c.mods.find(key);
-    return it == c.mods.end() ? Num(0) : it->second;
-}
+Num mod(const combatant& c, Mod key) { return c.mods[key]; }
 
 Num opt(const std::optional<Num>& v) { return v ? *v : Num(0); }
 
@@ -82,8 +79,8 @@ Num pa_be(const combatant& c, const Weapon& w) {
 Num fk_be(const combatant& c, const Weapon& w) { return not_above_zero(Num(0) - encumbrance(c, w)); }
 
 Num posture_penalty(const combatant& c, const Table<int>& table) {
-    const int* v = table_find(table, c.combatstatus.posture);
-    if (!v) throw InternalError("unknown posture: " + c.combatstatus.posture);
+    const int* v = table_find(table, key_name(c.combatstatus.posture));
+    if (!v) throw InternalError("unknown posture: " + key_str(c.combatstatus.posture));
     return Num(*v);
 }
 
@@ -115,10 +112,10 @@ Num combatant::get_lightmods() const {
         penalty = round_to_int(penalty / Num(2));
     }
     Num mitigation = Num(0);
-    if (mods.count("lichtmod"))
-        mitigation = mods.at("lichtmod");
-    else if (mods.count("lightmod"))
-        mitigation = mods.at("lightmod");
+    if (const Num* m = mods.find_open("lichtmod"))
+        mitigation = *m;
+    else if (const Num* l = mods.find_open("lightmod"))
+        mitigation = *l;
     if (charmods) {
         if (charmods->count("lichtmod"))
             mitigation = mitigation + charmods->at("lichtmod");
@@ -168,26 +165,26 @@ Num combatant::get_atvalue(std::string_view hand) const {
         skill = ceil_int((skill + opt(atbias)) / Num(2));
         Num be = at_be(*this, w);
         if (two_handed(w))
-            value = value + mod(*this, "ATlmod");
+            value = value + mod(*this, Mod::ATlmod);
         else if (check_pw())
             value = value + get_pwatmod();
         else if (check_sk())
             value = value + get_skatmod();
         value = value + pair_at(w.WM, 0) + skill + be;
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, "ATrmod");
+        value = value + mod(*this, Mod::ATrmod);
     } else if (!beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num be = at_be(*this, w);
         Num skill = ceil_int(weapon_skill(*this, w) / Num(2));
         value = value + pair_at(w.WM, 0) + skill + be;
-        value = value + mod(*this, "ATlmod");
+        value = value + mod(*this, Mod::ATlmod);
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
     } else if (!beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
-    value = value + mod(*this, "ATmod") + mod(*this, "lepmod") + mod(*this, "aumod") + mod(*this, "nextmod");
+    value = value + mod(*this, Mod::ATmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) + mod(*this, Mod::nextmod);
     value = value - posture_penalty(*this, postureatmods()) - get_lightmods();
     return value;
 }
@@ -211,12 +208,12 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         skill = floor_int((skill - opt(atbias)) / Num(2));
         Num be = pa_be(*this, w);
         if (two_handed(w))
-            value = value + mod(*this, "PAlmod");
+            value = value + mod(*this, Mod::PAlmod);
         else if (check_pw())
             value = value + get_pwpamod();
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, "PArmod");
+        value = value + mod(*this, Mod::PArmod);
     } else if (!beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
@@ -232,21 +229,21 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         }
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, "PAlmod");
+        value = value + mod(*this, Mod::PAlmod);
     } else if (!beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
     if (!unmod) {
-        value = value + mod(*this, "PAmod") + mod(*this, "lepmod") + mod(*this, "aumod") +
-                mod(*this, "nextmod") + mod(*this, "PAinimod");
+        value = value + mod(*this, Mod::PAmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
+                mod(*this, Mod::nextmod) + mod(*this, Mod::PAinimod);
         value = value - posture_penalty(*this, posturepamods()) - get_lightmods();
     }
     return value;
 }
 
 Num combatant::get_evadevalue() const {
-    Num value = opt(pabasis) + mod(*this, "PAmod") + mod(*this, "lepmod") + mod(*this, "aumod") +
-                mod(*this, "nextmod") + mod(*this, "PAinimod");
+    Num value = opt(pabasis) + mod(*this, Mod::PAmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
+                mod(*this, Mod::nextmod) + mod(*this, Mod::PAinimod);
     value = value - armor_be(*this) - posture_penalty(*this, posturepamods()) - get_lightmods();
     if (check_sf("Ausweichen III"))
         value = value + Num(9);
@@ -263,8 +260,8 @@ Num combatant::get_evadevalue() const {
 }
 
 Num combatant::get_rangevalue(std::string_view hand) const {
-    Num value = opt(fkbasis) + mod(*this, "ATmod") + mod(*this, "lepmod") + mod(*this, "aumod") +
-                mod(*this, "nextmod") - get_lightmods();
+    Num value = opt(fkbasis) + mod(*this, Mod::ATmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
+                mod(*this, Mod::nextmod) - get_lightmods();
     if (hand != "ra" && hand != "la")
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     const bool r = hand == "ra";
@@ -273,7 +270,7 @@ Num combatant::get_rangevalue(std::string_view hand) const {
     // One lookup per statement: a weapon lacking both skill and type names the skill.
     Num skill = weapon_skill(*this, w);
     Num be = fk_be(*this, w);
-    value = value + mod(*this, r ? "ATrmod" : "ATlmod") + skill + be;
+    value = value + mod(*this, r ? Mod::ATrmod : Mod::ATlmod) + skill + be;
     if (check_sf("Entfernungssinn")) value = value + Num(2);
     return value;
 }

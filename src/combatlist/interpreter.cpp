@@ -67,13 +67,13 @@ void cmd_sfs(CommandContext& ctx) { ctx.fighter.write_sfs(); }
 
 void cmd_action(CommandContext& ctx) {
     combatant& c = ctx.fighter;
-    c.do_action(c.check_action("all"));
+    c.do_action(c.check_action(ActMode::all));
     c.say("%s führt eine Aktion aus.", {c.name});
 }
 
 void cmd_reaction(CommandContext& ctx) {
     combatant& c = ctx.fighter;
-    c.do_action(c.check_action("passive"));
+    c.do_action(c.check_action(ActMode::passive));
     c.say("%s führt eine Reaktion aus.", {c.name});
 }
 

@@ -50,6 +50,20 @@ json nummap_to_json(const NumMap& m) {
     return o;
 }
 
+template <class E> json keys_to_json(const KeyArray<E, Num>& m) {
+    json o = json::object();
+    for (E k : all_keys<E>())
+        o[key_str(k)] = num_to_json(m[k]);
+    return o;
+}
+
+json mods_to_json(const Mods& m) {
+    json o = keys_to_json<Mod>(m);
+    for (const auto& [k, v] : m.open)
+        o[k] = num_to_json(v);
+    return o;
+}
+
 json text_or_list_to_json(const TextOrList& t) {
     if (const auto* s = std::get_if<std::string>(&t)) return json(*s);
     return json(std::get<std::vector<std::string>>(t));
@@ -193,21 +207,29 @@ NumPair read_pair(const json& v, const std::string& what) {
     return {n[0], n[1]};
 }
 
-// A mapping with fixed keys, all required; keys the record does not know are left out.
-// The action counts are spent one by one (the end of a round spends all that are
-// left), so they are bounded; free actions are never run through and are not.
-NumMap read_fixed_map(const json& v, const std::string& field, std::span<const std::string> keys) {
+// A mapping with fixed keys, all required and looked for in `order`; keys the record
+// does not know are left out. The action counts are spent one by one (the end of a
+// round spends all that are left), so they are bounded; free actions are never run
+// through and are not.
+template <class E>
+KeyArray<E, Num> read_fixed_map(const json& v, const std::string& field,
+                                const std::array<E, key_count<E>>& order = all_keys<E>()) {
     const std::string what = "Combatant field " + squote(field);
     need_object(v, what);
-    NumMap out;
-    for (const auto& k : keys) {
+    KeyArray<E, Num> out;
+    for (E key : order) {
+        const std::string k = key_str(key);
         const json& e = need_key(v, k, what);
         const std::string ewhat = what + " entry " + squote(k);
         bool count = field == "actions" && k != "freeactions";
-        out[k] = count ? read_count(e, ewhat, -MAX_COUNT) : read_num(e, ewhat);
+        out[key] = count ? read_count(e, ewhat, -MAX_COUNT) : read_num(e, ewhat);
     }
     return out;
 }
+
+// The order in which a missing attribute is looked for (the first missing one is named).
+constexpr std::array<Attr, key_count<Attr>> ATTRIBUTE_READ_ORDER = {
+    Attr::MU, Attr::CH, Attr::IN, Attr::KL, Attr::KK, Attr::KO, Attr::GE, Attr::FF};
 
 NumMap read_open_map(const json& v, const std::string& field) {
     const std::string what = "Combatant field " + squote(field);
@@ -314,15 +336,16 @@ CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
     };
     auto entry_name = [&](const std::string& k) { return what + " entry " + squote(k); };
     CombatStatus cs;
-    cs.overall = read_text(text_entry("overall"), entry_name("overall"));
-    if (!combatant::is_status(cs.overall))
-        fail(entry_name("overall") + " names no known combat status: " + squote(cs.overall) + ".");
+    const std::string overall = read_text(text_entry("overall"), entry_name("overall"));
+    const auto status = key_from_name<Overall>(overall);
+    if (!status) fail(entry_name("overall") + " names no known combat status: " + squote(overall) + ".");
+    cs.overall = *status;
     cs.body = read_text(text_entry("body"), entry_name("body"));
     cs.ra = read_bool(text_entry("ra"), entry_name("ra"));
     cs.la = read_bool(text_entry("la"), entry_name("la"));
-    cs.posture = read_text(text_entry("posture"), entry_name("posture"));
-    if (cs.posture != "stehend" && cs.posture != "kniend" && cs.posture != "liegend")
-        fail(entry_name("posture") + " must be 'stehend', 'kniend' or 'liegend'.");
+    const auto posture = key_from_name<Posture>(read_text(text_entry("posture"), entry_name("posture")));
+    if (!posture) fail(entry_name("posture") + " must be 'stehend', 'kniend' or 'liegend'.");
+    cs.posture = *posture;
     for (const auto& [k, v] : d)
         if (const auto* i = std::get_if<std::int64_t>(&k))
             cs.attacks[*i] = read_bool(v, entry_name(std::to_string(*i)));
@@ -404,13 +427,13 @@ void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
     else if (f == "sfs")
         c.sfs = read_texts(v, what);
     else if (f == "wounds")
-        c.wounds = read_fixed_map(v, f, HITZONE_CODES);
+        c.wounds = read_fixed_map<Zone>(v, f);
     else if (f == "mods")
-        c.mods = read_fixed_map(v, f, MOD_KEYS);
+        c.mods = Mods{read_fixed_map<Mod>(v, f), {}};
     else if (f == "actions")
-        c.actions = read_fixed_map(v, f, ACTION_KEYS);
+        c.actions = read_fixed_map<Act>(v, f);
     else if (f == "attributes")
-        c.attributes = read_fixed_map(v, f, ATTRIBUTE_KEYS);
+        c.attributes = read_fixed_map<Attr>(v, f, ATTRIBUTE_READ_ORDER);
     else if (f == "charmods")
         c.charmods = read_open_map(v, f);
     else if (f == "skills")
@@ -588,10 +611,10 @@ json to_dict(const combatant& c) {
     o["NSC"] = c.NSC;
     o["beast"] = c.beast;
     o["extra"] = scalar_to_json(c.extra);
-    o["wounds"] = nummap_to_json(c.wounds);
-    o["mods"] = nummap_to_json(c.mods);
-    o["actions"] = nummap_to_json(c.actions);
-    o["attributes"] = nummap_to_json(c.attributes);
+    o["wounds"] = keys_to_json<Zone>(c.wounds);
+    o["mods"] = mods_to_json(c.mods);
+    o["actions"] = keys_to_json<Act>(c.actions);
+    o["attributes"] = keys_to_json<Attr>(c.attributes);
     o["name"] = c.name;
     o["status"] = _serialize_status(c.status);
     o["inibasis"] = scalar_to_json(c.inibasis);
@@ -607,11 +630,11 @@ json to_dict(const combatant& c) {
     o["show"] = c.show;
 
     KeyedDict cs;
-    cs[WepKey(std::string("overall"))] = c.combatstatus.overall;
+    cs[WepKey(std::string("overall"))] = key_str(c.combatstatus.overall);
     cs[WepKey(std::string("body"))] = c.combatstatus.body;
     cs[WepKey(std::string("ra"))] = c.combatstatus.ra;
     cs[WepKey(std::string("la"))] = c.combatstatus.la;
-    cs[WepKey(std::string("posture"))] = c.combatstatus.posture;
+    cs[WepKey(std::string("posture"))] = key_str(c.combatstatus.posture);
     for (const auto& [k, v] : c.combatstatus.attacks)
         cs[WepKey(k)] = v;
     o["combatstatus"] = _serialize_keyed_dict(cs);

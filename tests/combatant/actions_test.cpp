@@ -15,10 +15,10 @@ TEST(Budget, InitiativeThresholdBonus) {
                           Case{"-5", 1, 0, 0}}) {
         Env env;
         combatant& c = env.add_pc("P", k.ini);
-        EXPECT_EQ(c.actions["freeactions"], Num(k.free)) << k.ini;
-        EXPECT_EQ(c.mods["PAinimod"], Num(k.pabonus)) << k.ini;
-        EXPECT_EQ(c.actions["actions"], Num(k.actions)) << k.ini;
-        EXPECT_EQ(c.actions["reactions"], Num(1)) << k.ini;
+        EXPECT_EQ(c.actions[Act::freeactions], Num(k.free)) << k.ini;
+        EXPECT_EQ(c.mods[Mod::PAinimod], Num(k.pabonus)) << k.ini;
+        EXPECT_EQ(c.actions[Act::actions], Num(k.actions)) << k.ini;
+        EXPECT_EQ(c.actions[Act::reactions], Num(1)) << k.ini;
     }
 }
 
@@ -29,72 +29,71 @@ TEST(Budget, BeastIgnoresInitiativeStylesAndLongActions) {
     c.numactions = Num(2);
     c.status.ongoing = Num(3);
     c.refresh_actions();
-    EXPECT_EQ(c.actions["actions"], Num(2));
-    EXPECT_EQ(c.actions["reactions"], Num(1));
-    EXPECT_EQ(c.actions["freeactions"], Num(2));
-    EXPECT_EQ(c.mods["PAinimod"], Num(0));
+    EXPECT_EQ(c.actions[Act::actions], Num(2));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(2));
+    EXPECT_EQ(c.mods[Mod::PAinimod], Num(0));
 }
 
 TEST(CheckAction, ModesAndRefusals) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.actions["freeactions"] = Num(0);
-    c.actions["actions"] = Num(0);
-    EXPECT_EQ(c.check_action("free"), "reactions");
-    c.actions["reactions"] = Num(0);
-    EXPECT_EQ(c.check_action("free"), "");
+    c.actions[Act::freeactions] = Num(0);
+    c.actions[Act::actions] = Num(0);
+    EXPECT_EQ(c.check_action(ActMode::free), Act::reactions);
+    c.actions[Act::reactions] = Num(0);
+    EXPECT_FALSE(c.check_action(ActMode::free));
     EXPECT_EQ(env.out.take(), "Ulf hat keine passenden Aktionen mehr!\n");
-    const std::vector<std::pair<std::string, std::string>> refusals = {
-        {"all", "Ulf hat keine Aktionen mehr!\n"},
-        {"allnoex", "Ulf hat keine passenden Aktionen mehr!\n"},
-        {"active", "Ulf hat keine Angriffsaktionen mehr!\n"},
-        {"activenoex", "Ulf hat keine passenden Angriffsaktionen mehr!\n"},
-        {"passive", "Ulf hat keine Parade mehr!\n"},
-        {"passivenoex", "Ulf hat keine passenden Paradeaktionen mehr!\n"},
+    const std::vector<std::pair<ActMode, std::string>> refusals = {
+        {ActMode::all, "Ulf hat keine Aktionen mehr!\n"},
+        {ActMode::allnoex, "Ulf hat keine passenden Aktionen mehr!\n"},
+        {ActMode::active, "Ulf hat keine Angriffsaktionen mehr!\n"},
+        {ActMode::activenoex, "Ulf hat keine passenden Angriffsaktionen mehr!\n"},
+        {ActMode::passive, "Ulf hat keine Parade mehr!\n"},
+        {ActMode::passivenoex, "Ulf hat keine passenden Paradeaktionen mehr!\n"},
     };
     for (const auto& [mode, text] : refusals) {
-        EXPECT_EQ(c.check_action(mode), "");
-        EXPECT_EQ(env.out.take(), text) << mode;
+        EXPECT_FALSE(c.check_action(mode));
+        EXPECT_EQ(env.out.take(), text) << text;
     }
-    EXPECT_EQ(c.check_action("reactions"), "reactions"); // a budget key passes untested
-    c.actions["exactions"] = Num(1);
-    EXPECT_EQ(c.check_action("passive"), "exactions");
-    EXPECT_EQ(c.check_action("passivenoex"), "");
+    c.actions[Act::exactions] = Num(1);
+    EXPECT_EQ(c.check_action(ActMode::passive), Act::exactions);
+    EXPECT_FALSE(c.check_action(ActMode::passivenoex));
 }
 
 TEST(DoAction, ActionPositionFalls) {
     Env env;
     combatant& c = env.add_pc("Ulf", "20");
-    c.actions["exactions"] = Num(1);
-    c.do_action("actions");
+    c.actions[Act::exactions] = Num(1);
+    c.do_action(Act::actions);
     EXPECT_EQ(c.status.actionini.str(), "16.0"); // an extra action pending: 4 steps
-    c.do_action("exactions");
+    c.do_action(Act::exactions);
     EXPECT_EQ(c.status.actionini.str(), "0"); // nothing left for actions: position 0
-    c.do_action("freeactions");
-    EXPECT_EQ(c.actions["freeactions"], Num(1));
+    c.do_action(Act::freeactions);
+    EXPECT_EQ(c.actions[Act::freeactions], Num(1));
 }
 
 TEST(DoAction, CombatSenseFallsSixteenBelowZero) {
     Env env;
     combatant& c = env.add_npc("Hauptmann", 20.0, {"Kampfgespür"});
-    c.actions["freeactions"] = Num(0);
-    c.do_action("actions"); // reaction still left: 16 below
+    c.actions[Act::freeactions] = Num(0);
+    c.do_action(Act::actions); // reaction still left: 16 below
     EXPECT_EQ(c.status.actionini.str(), "4.0");
-    c.actions["reactions"] = Num(0);
-    c.actions["actions"] = Num(1);
-    c.do_action("actions"); // last unit of the budget: 0, then 16 below
+    c.actions[Act::reactions] = Num(0);
+    c.actions[Act::actions] = Num(1);
+    c.do_action(Act::actions); // last unit of the budget: 0, then 16 below
     EXPECT_EQ(c.status.actionini.str(), "-16");
 }
 
 TEST(DoAction, NothingLeftPrintsTwiceThroughTheCommand) {
     Env env;
     env.add_pc("Ulf", "0");
-    env.fighter(1).actions["reactions"] = Num(0);
+    env.fighter(1).actions[Act::reactions] = Num(0);
     EXPECT_EQ(env.run("1 ak"),
               "Ulf hat keine Aktionen mehr!\nUlf hat keine Aktionen mehr!\nUlf führt eine Aktion aus.\n");
-    env.fighter(1).actions["actions"] = Num(1);
+    env.fighter(1).actions[Act::actions] = Num(1);
     EXPECT_EQ(env.run("1 rk"), "Ulf hat keine Parade mehr!\nUlf führt eine Reaktion aus.\n");
-    EXPECT_EQ(env.fighter(1).actions["actions"], Num(0));
+    EXPECT_EQ(env.fighter(1).actions[Act::actions], Num(0));
 }
 
 TEST(LongAction, ZauberOverThreeActions) {
@@ -102,22 +101,22 @@ TEST(LongAction, ZauberOverThreeActions) {
     combatant& c = env.add_pc("Ulf", "10");
     env.run("1 lang Zauber 3");
     EXPECT_EQ(c.status.ongoing, Num(2));
-    EXPECT_EQ(c.actions["reactions"], Num(0));
-    EXPECT_EQ(c.actions["actions"], Num(1)); // the reaction became an action, one spent
-    EXPECT_EQ(c.combatstatus.overall, "ongoing");
-    c.do_action("actions");
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
+    EXPECT_EQ(c.actions[Act::actions], Num(1)); // the reaction became an action, one spent
+    EXPECT_EQ(c.combatstatus.overall, Overall::ongoing);
+    c.do_action(Act::actions);
     EXPECT_EQ(env.out.take(), "");
-    c.do_action("actions");
+    c.do_action(Act::actions);
     EXPECT_EQ(env.out.take(), "Ulf ist fertig mit Zauber.\n");
-    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_EQ(c.combatstatus.overall, Overall::normal);
 }
 
 TEST(LongAction, StartedWithOnlyAReactionSpendsThatUnit) {
     Env env;
     combatant& c = env.add_pc("Ida", "0"); // no action, one reaction
     EXPECT_EQ(env.run("1 lang Zauber 3"), "");
-    EXPECT_EQ(c.actions["actions"], Num(0));
-    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::actions], Num(0));
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
     EXPECT_EQ(c.status.ongoing, Num(2));
     EXPECT_EQ(env.run("1 ak"),
               "Ida hat keine Aktionen mehr!\nIda hat keine Aktionen mehr!\nIda führt eine Aktion aus.\n");
@@ -129,12 +128,12 @@ TEST(LongAction, LengthOneAndZeroLeaveNoRunningStatus) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
     EXPECT_EQ(env.run("1 lang Gebet 1"), "Ulf ist fertig mit Gebet.\n");
-    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_EQ(c.combatstatus.overall, Overall::normal);
     combatant& d = env.add_pc("Ida", "10");
     EXPECT_EQ(env.run("2 lang Zauber 0"), "");
-    EXPECT_EQ(d.combatstatus.overall, "normal");
+    EXPECT_EQ(d.combatstatus.overall, Overall::normal);
     EXPECT_EQ(d.status.ongoing, Num(0));
-    EXPECT_EQ(d.actions["actions"], Num(1)); // one action spent, the reaction turned into one
+    EXPECT_EQ(d.actions[Act::actions], Num(1)); // one action spent, the reaction turned into one
 }
 
 TEST(LongAction, CountsDownAtRoundStartAndConvertsReactions) {
@@ -143,8 +142,8 @@ TEST(LongAction, CountsDownAtRoundStartAndConvertsReactions) {
     env.run("1 lang Ritual 4");                       // spends 1: 3 left, 1 action left
     EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\n"); // left-over action spent: 2 left
     EXPECT_EQ(c.status.ongoing, Num(2));
-    EXPECT_EQ(c.actions["actions"], Num(2)); // reaction turned into an action
-    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::actions], Num(2)); // reaction turned into an action
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
     EXPECT_EQ(env.run("kr"), "Ulf ist fertig mit Ritual.\nNeue Kamprunde (3)\n");
 }
 
@@ -189,9 +188,9 @@ TEST(Round, RegenerationAndSallyStop) {
 TEST(LongAction, EndingFallsBackToWhatThePostureShows) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.update_posture("liegend");
+    c.update_posture(Posture::lying);
     env.run("1 lang Zielen 2");
-    EXPECT_EQ(c.combatstatus.overall, "ongoing");
-    c.do_action("actions");
-    EXPECT_EQ(c.combatstatus.overall, "am Boden"); // still lying once the long action is done
+    EXPECT_EQ(c.combatstatus.overall, Overall::ongoing);
+    c.do_action(Act::actions);
+    EXPECT_EQ(c.combatstatus.overall, Overall::down); // still lying once the long action is done
 }

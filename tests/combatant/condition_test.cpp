@@ -23,11 +23,11 @@ struct Condition : ::testing::Test {
         env.data.skilltable["Klettern"] = attrs({"MU", "GE", "KK"});
         env.data.skilltable["Selbstbeherrschung"] = attrs({"MU", "KO", "KK"});
         ork = &add_npc(env.list);
-        ork->attributes["MU"] = Num(12.0);
-        ork->attributes["GE"] = Num(13.0);
-        ork->attributes["KK"] = Num(11.0);
+        ork->attributes[Attr::MU] = Num(12.0);
+        ork->attributes[Attr::GE] = Num(13.0);
+        ork->attributes[Attr::KK] = Num(11.0);
     }
-    NumMap budget() const { return ork->actions; }
+    Actions budget() const { return ork->actions; }
 };
 
 } // namespace
@@ -57,7 +57,7 @@ TEST_F(Condition, SkillTestLineArithmetic) {
     };
     for (const auto& k : cases) {
         (*ork->skills)["Klettern"] = Num(k.value);
-        ork->mods["lepmod"] = Num(k.lepmod);
+        ork->mods[Mod::lepmod] = Num(k.lepmod);
         for (int r : k.rolls)
             env.dice(20, {r});
         env.out.lines.clear();
@@ -99,17 +99,17 @@ TEST_F(Condition, SkillOfUnknownRowOrAttributeIsADataError) {
 
 TEST_F(Condition, AttributeTest) {
     env.dice(20, {10});
-    EXPECT_TRUE(ork->test_attrib("GE").same(Num(3.0)));
+    EXPECT_TRUE(ork->test_attrib(Attr::GE).same(Num(3.0)));
     EXPECT_EQ(env.out.take(), "GE Probe. Geschafft (3).\n");
 
-    ork->mods["lepmod"] = Num(-2);
+    ork->mods[Mod::lepmod] = Num(-2);
     env.dice(20, {10});
-    EXPECT_EQ(ork->test_attrib("GE", Num(2)), Num(-1));
+    EXPECT_EQ(ork->test_attrib(Attr::GE, Num(2)), Num(-1));
     EXPECT_EQ(env.out.take(), "GE Probe+2. Misslungen (-1).\n");
     // A real modifier: a harder one shows its whole part, an easier one as it prints.
     env.dice(20, {1, 10});
-    EXPECT_TRUE(ork->test_attrib("GE", Num(2.5)).same(Num(7.5)));
-    EXPECT_TRUE(ork->test_attrib("GE", Num(-1.5)).same(Num(2.5)));
+    EXPECT_TRUE(ork->test_attrib(Attr::GE, Num(2.5)).same(Num(7.5)));
+    EXPECT_TRUE(ork->test_attrib(Attr::GE, Num(-1.5)).same(Num(2.5)));
     EXPECT_EQ(env.out.take(), "GE Probe+2. Geschafft (7).\nGE Probe-1.5. Geschafft (2).\n");
 }
 
@@ -126,17 +126,17 @@ TEST_F(Condition, LepmodStepsForLepmax30) {
         {-12, 0, 0, "tot"},   {-11.5, 0, 0, "sterbend"},
     };
     for (const auto& k : cases) {
-        ork->combatstatus.overall = "normal";
+        ork->combatstatus.overall = Overall::normal;
         ork->lep = Num(k.lep);
-        ork->mods["lepmod"] = Num(k.before);
+        ork->mods[Mod::lepmod] = Num(k.before);
         ork->update_lepmod();
-        EXPECT_EQ(ork->mods["lepmod"], Num(k.after)) << k.lep;
-        EXPECT_EQ(ork->combatstatus.overall, k.overall) << k.lep;
+        EXPECT_EQ(ork->mods[Mod::lepmod], Num(k.after)) << k.lep;
+        EXPECT_EQ(key_name(ork->combatstatus.overall), k.overall) << k.lep;
     }
 }
 
 TEST_F(Condition, OrientationTakesTwoActionsAndTestsIntuition) {
-    ork->attributes["IN"] = Num(12.0);
+    ork->attributes[Attr::IN] = Num(12.0);
     EXPECT_EQ(env.run("1 o"), "");
     EXPECT_EQ(ork->status.what, "Orientieren");
     EXPECT_EQ(ork->status.ongoing, Num(1));
@@ -155,7 +155,7 @@ TEST_F(Condition, OrientationTakesTwoActionsAndTestsIntuition) {
 TEST_F(Condition, OrientationWithAttentivenessTakesOneActionAndAlwaysSucceeds) {
     combatant& fast = add_npc(env.list, "Elf");
     fast.sfs = std::vector<std::string>{"Aufmerksamkeit", "Klingentänzer"};
-    fast.attributes["IN"] = Num(5.0);
+    fast.attributes[Attr::IN] = Num(5.0);
     env.dice(20, {20}); // rolled, though the ability decides
     EXPECT_EQ(env.run("2 orient"), "Elf ist fertig mit Orientieren.\n"
                                    "Elf orientiert sich erfolgreich.\n");
@@ -165,7 +165,7 @@ TEST_F(Condition, OrientationWithAttentivenessTakesOneActionAndAlwaysSucceeds) {
 }
 
 TEST_F(Condition, OrientationFailureLine) {
-    ork->attributes["IN"] = Num(12.0);
+    ork->attributes[Attr::IN] = Num(12.0);
     ork->start_orient();
     env.dice(20, {13});
     EXPECT_EQ(env.run("1 ak"), "Ork ist fertig mit Orientieren.\n"
@@ -175,7 +175,7 @@ TEST_F(Condition, OrientationFailureLine) {
 }
 
 TEST_F(Condition, OrientationNeedsAnAction) {
-    for (auto& [k, v] : ork->actions)
+    for (auto& v : ork->actions)
         v = Num(0);
     EXPECT_EQ(env.run("1 o"), "Ork hat keine passenden Aktionen mehr!\n");
     EXPECT_EQ(ork->status.ongoing, Num(0));
@@ -214,25 +214,25 @@ TEST_F(Condition, GettingUpAndDown) {
     };
     for (const auto& k : cases) {
         ork->refresh_actions();
-        ork->combatstatus.posture = k.posture;
-        ork->combatstatus.overall = k.posture == "stehend"  ? "normal"
-                                    : k.posture == "kniend" ? "auf den Knien"
-                                                            : "am Boden";
+        ork->combatstatus.posture = *key_from_name<Posture>(k.posture);
+        ork->combatstatus.overall = k.posture == "stehend"  ? Overall::normal
+                                    : k.posture == "kniend" ? Overall::kneeling
+                                                            : Overall::down;
         for (int r : k.ge_roll)
             env.dice(20, {r});
-        NumMap before = budget();
+        Actions before = budget();
         EXPECT_EQ(env.run(k.line), k.printed) << k.posture << " / " << k.line;
-        EXPECT_EQ(ork->combatstatus.posture, k.posture_after) << k.line;
-        if (k.spent) before[k.spent] -= Num(1);
+        EXPECT_EQ(key_name(ork->combatstatus.posture), k.posture_after) << k.line;
+        if (k.spent) before.at(k.spent) -= Num(1);
         EXPECT_EQ(budget(), before) << k.posture << " / " << k.line;
     }
 }
 
 TEST_F(Condition, GoingDownWithoutFreeActionSpendsAnAction) {
-    ork->actions["freeactions"] = Num(0);
+    ork->actions[Act::freeactions] = Num(0);
     env.run("1 ru");
-    EXPECT_EQ(ork->actions["actions"], Num(0));
-    EXPECT_EQ(ork->combatstatus.posture, "liegend");
+    EXPECT_EQ(ork->actions[Act::actions], Num(0));
+    EXPECT_EQ(ork->combatstatus.posture, Posture::lying);
 }
 
 TEST_F(Condition, SkillTestCommand) {
@@ -258,5 +258,5 @@ TEST_F(Condition, PlayerCharacterChangesPosture) {
     combatant& pc = env.add_pc("Alrik", "8");
     EXPECT_EQ(env.run("2 ru knie"), "Alrik kniet sich hin.\n");
     EXPECT_EQ(env.run("2 auf"), "Alrik steht auf.\n");
-    EXPECT_EQ(pc.combatstatus.overall, "normal");
+    EXPECT_EQ(pc.combatstatus.overall, Overall::normal);
 }

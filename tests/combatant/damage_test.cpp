@@ -70,7 +70,7 @@ TEST_F(Damage, StrengthBonus) {
     sword().TPKK = NumPair{Num(12), Num(3)};
     const std::vector<std::pair<double, int>> cases = {{15, 1}, {14, 0}, {10, 0}, {9, -1}, {18.5, 2}};
     for (const auto& [kk, bonus] : cases) {
-        ork->attributes["KK"] = Num(kk);
+        ork->attributes[Attr::KK] = Num(kk);
         env.dice(6, {1});
         ork->do_tp(Num(0), Num(1), Scalar("den Bauch"));
         EXPECT_EQ(said(), fmt("Ork trifft für %i(%i+0) TP in den Bauch.\n", {5 + bonus, 5 + bonus})) << kk;
@@ -95,7 +95,7 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("w"),
                WepKey(std::string("left")));
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n");
-    ork->attributes["KK"] = Num(9.0);
+    ork->attributes[Attr::KK] = Num(9.0);
     env.dice(6, {3});
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("sn"),
                WepKey(std::string("left")));
@@ -136,7 +136,7 @@ TEST_F(Damage, ArmorIsTakenOffTruncated) {
     ork->get_tp(Num(0), "br", Num(0), Num(2), true);
     EXPECT_EQ(said(), "");
     EXPECT_TRUE(ork->lep->same(Num(20.0)));
-    EXPECT_EQ(ork->wounds["br"], Num(0));
+    EXPECT_EQ(ork->wounds[Zone::br], Num(0));
 }
 
 TEST_F(Damage, MultiplierRoundsHalfToEven) {
@@ -161,11 +161,11 @@ TEST_F(Damage, ThresholdsGiveZeroToThreeWounds) {
     (*ork->skills)["Selbstbeherrschung"] = Num(20);
     for (const auto& k :
          std::vector<Case>{{5, 0, 0}, {6, 0, 1}, {11, 0, 2}, {16, 0, 3}, {4, -2, 1}, {7, 2, 0}}) {
-        ork->wounds["ru"] = Num(0);
+        ork->wounds[Zone::ru] = Num(0);
         ork->lep = Num(30.0);
         if (k.wounds) steady();
         ork->get_sp(Num(k.sp), "rü", Num(k.wtmod));
-        EXPECT_EQ(ork->wounds["ru"], Num(k.wounds)) << k.sp;
+        EXPECT_EQ(ork->wounds[Zone::ru], Num(k.wounds)) << k.sp;
         EXPECT_EQ(env.rng.left(), 0u);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(Damage, WoundLinesAndSelfControl) {
                       "Selbstbeherrschung Probe+1. Misslungen (-4).\n"
                       "Ork wird temporär kampfunfähig!\n");
     EXPECT_EQ(ork->status.stun, Num(7));
-    EXPECT_EQ(ork->combatstatus.overall, "t. kampfunfähig");
+    EXPECT_EQ(ork->combatstatus.overall, Overall::stunned);
     // Tested again while stunned; without the skill the test fails at once.
     ork->skills->erase("Selbstbeherrschung");
     env.dice(6, {1});
@@ -208,10 +208,10 @@ TEST_F(Damage, ExtraWoundsAloneAndZoneNoneAndHeavyStatus) {
                       "Selbstbeherrschung Probe+1. Geschafft (4).\n"
                       "Ork bleibt auf den Beinen.\n");
     // From "kampfunfähig" on nobody is stunned any more.
-    ork->combatstatus.overall = "kampfunfähig";
+    ork->combatstatus.overall = Overall::incapacitated;
     ork->get_sp(Num(6), "ru");
     EXPECT_EQ(said(), "Ork erhält 6 Schadenspunkte.\nOrk bekommt 1 Wunde(n) am Rücken.\n");
-    EXPECT_EQ(ork->wounds["ru"], Num(3));
+    EXPECT_EQ(ork->wounds[Zone::ru], Num(3));
     EXPECT_EQ(env.rng.left(), 0u);
 }
 
@@ -219,13 +219,13 @@ TEST_F(Damage, WoundImmunity) {
     ork->sfs->push_back("Wundimmunität");
     ork->get_sp(Num(12), "ko");
     EXPECT_EQ(said(), "Ork erhält 12 Schadenspunkte.\n");
-    EXPECT_EQ(ork->wounds["ko"], Num(0));
+    EXPECT_EQ(ork->wounds[Zone::ko], Num(0));
     EXPECT_TRUE(ork->lep->same(Num(18.0)));
     EXPECT_EQ(env.rng.left(), 0u);
 }
 
 TEST_F(Damage, ThirdHeadWoundKnocksOutAndItsDamageWoundsNoMore) {
-    ork->wounds["ko"] = Num(2);
+    ork->wounds[Zone::ko] = Num(2);
     env.dice(6, {3, 4, 2, 3}); // 2w6 initiative, 2w6 further damage
     ork->get_sp(Num(6), "ko");
     EXPECT_EQ(said(), "Ork erhält 6 Schadenspunkte.\n"
@@ -233,12 +233,12 @@ TEST_F(Damage, ThirdHeadWoundKnocksOutAndItsDamageWoundsNoMore) {
                       "Ork ist bewustlos!\n"
                       "Ork geht zu boden.\n"
                       "Ork erhält 5 Schadenspunkte.\n");
-    EXPECT_EQ(ork->wounds["ko"], Num(3));
+    EXPECT_EQ(ork->wounds[Zone::ko], Num(3));
     EXPECT_TRUE(ork->lep->same(Num(19.0)));
-    EXPECT_EQ(ork->combatstatus.posture, "liegend");
-    EXPECT_EQ(ork->combatstatus.overall, "bewustlos");
-    EXPECT_EQ(ork->attributes["MU"], Num(10));
-    EXPECT_EQ(ork->attributes["IN"], Num(10));
+    EXPECT_EQ(ork->combatstatus.posture, Posture::lying);
+    EXPECT_EQ(ork->combatstatus.overall, Overall::unconscious);
+    EXPECT_EQ(ork->attributes[Attr::MU], Num(10));
+    EXPECT_EQ(ork->attributes[Attr::IN], Num(10));
     EXPECT_EQ(ork->inibasis.num(), Num(1.0)); // 10 - 2 - 7
     EXPECT_EQ(ork->status.initiative, Num(3.0));
     EXPECT_EQ(env.rng.left(), 0u);
@@ -277,26 +277,27 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
     for (const auto& k : cases) {
         Env e;
         combatant& c = add_npc(e.list);
-        const NumMap attrs = c.attributes;
-        const NumMap mods = c.mods;
+        const Attributes attrs = c.attributes;
+        const Mods mods = c.mods;
         for (int f : k.w6)
             e.dice(6, {f});
         c.get_wound(k.zone, Num(k.count));
-        EXPECT_EQ(c.wounds[k.zone], Num(k.count)) << k.zone;
-        for (const auto& [a, v] : attrs) {
-            auto d = k.attributes.find(a);
-            EXPECT_EQ(c.attributes[a], v + (d == k.attributes.end() ? Num(0) : d->second)) << k.zone << a;
+        EXPECT_EQ(c.wounds.at(k.zone), Num(k.count)) << k.zone;
+        for (Attr a : all_keys<Attr>()) {
+            auto d = k.attributes.find(key_str(a));
+            EXPECT_EQ(c.attributes[a], attrs[a] + (d == k.attributes.end() ? Num(0) : d->second))
+                << k.zone << key_name(a);
         }
-        for (const auto& [m, v] : mods) {
-            auto d = k.mods.find(m);
-            EXPECT_EQ(c.mods[m], v + (d == k.mods.end() ? Num(0) : d->second)) << k.zone << m;
+        for (Mod m : all_keys<Mod>()) {
+            auto d = k.mods.find(key_str(m));
+            EXPECT_EQ(c.mods[m], mods[m] + (d == k.mods.end() ? Num(0) : d->second)) << k.zone << key_name(m);
         }
         const double base = k.zone == "ko" ? -2 : 0; // the head's fixed -2 on the base only
         EXPECT_EQ(c.status.initiative, Num(10.0 + k.ini)) << k.zone;
         EXPECT_EQ(c.inibasis.num(), Num(10.0 + k.ini + base)) << k.zone;
         EXPECT_EQ(*c.gs, Num(7 + k.gs)) << k.zone;
         EXPECT_EQ(*c.lep, Num(k.lep)) << k.zone;
-        EXPECT_EQ(c.combatstatus.overall, k.overall) << k.zone;
+        EXPECT_EQ(key_name(c.combatstatus.overall), k.overall) << k.zone;
         EXPECT_EQ(e.rng.left(), 0u) << k.zone;
     }
 }
@@ -307,7 +308,7 @@ TEST_F(Damage, WoundMessagesAndLegsTogether) {
     ork->get_wound("ra");
     EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am rechten Arm.\nOrks rechter Arm wird handlungsunfähig!\n");
     EXPECT_FALSE(ork->combatstatus.ra);
-    ork->wounds["rb"] = Num(3);
+    ork->wounds[Zone::rb] = Num(3);
     ork->get_wound("lb");
     EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am linkem Bein.\n"
                       "Ork wird kampfunfähig und geht zu boden!\n"
@@ -317,7 +318,7 @@ TEST_F(Damage, WoundMessagesAndLegsTogether) {
 }
 
 TEST_F(Damage, ChestWoundDamageComesBeforeKnockOut) {
-    ork->wounds["br"] = Num(2);
+    ork->wounds[Zone::br] = Num(2);
     env.dice(6, {2});
     ork->get_wound("br");
     EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am Brust.\n"
@@ -328,9 +329,9 @@ TEST_F(Damage, ChestWoundDamageComesBeforeKnockOut) {
 
 TEST_F(Damage, LifePointsDriveTheStatus) {
     ork->get_sp(Num(16), "ru", Num(100));
-    EXPECT_EQ(ork->mods["lepmod"], Num(-1));
+    EXPECT_EQ(ork->mods[Mod::lepmod], Num(-1));
     ork->get_sp(Num(9), "ru", Num(100));
-    EXPECT_EQ(ork->mods["lepmod"], Num(-1));
+    EXPECT_EQ(ork->mods[Mod::lepmod], Num(-1));
     ork->get_sp(Num(17), "ru", Num(100));
     EXPECT_EQ(said(), "Ork erhält 16 Schadenspunkte.\n"
                       "Ork erhält 9 Schadenspunkte.\n"
@@ -346,6 +347,6 @@ TEST_F(Damage, WoundDamageNeverWoundsAgainWhateverTheThresholds) {
     env.dice(6, {2});
     ork->get_wound("br");
     EXPECT_EQ(said(), "Ork bekommt 1 Wunde(n) am Brust.\nOrk erhält 2 Schadenspunkte.\n");
-    EXPECT_EQ(ork->wounds["br"], Num(1));
+    EXPECT_EQ(ork->wounds[Zone::br], Num(1));
     EXPECT_EQ(env.rng.left(), 0u);
 }

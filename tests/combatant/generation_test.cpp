@@ -63,7 +63,7 @@ TEST(Generation, WorkedExampleKeepsValuesAndKinds) {
     EXPECT_EQ(c.name, "Wache");
     EXPECT_EQ(*c.archetype, "Wache");
     EXPECT_EQ(*c.desc, "Stadtwache mit Schwert");
-    EXPECT_TRUE(c.attributes.at("MU").same(Num(12.0)));
+    EXPECT_TRUE(c.attributes[Attr::MU].same(Num(12.0)));
     EXPECT_EQ(c.attributes.size(), 8u);
     EXPECT_TRUE(same(c.lep, Num(19.0)) && same(c.lepmax, Num(19.0)));
     EXPECT_TRUE(same(c.au, Num(22.0)) && same(c.aumax, Num(22.0)));
@@ -169,7 +169,7 @@ TEST(Generation, PrerequisiteChainsSettleOverThePasses) {
 
     combatant probe = c;
     probe.sfs = List{"A", "B"};
-    probe.attributes["KK"] = Num(14.0);
+    probe.attributes[Attr::KK] = Num(14.0);
     probe.verifysf();
     EXPECT_EQ(*probe.sfs, (List{"A", "B"}));
     probe.sfs = List{"Unbekannt"};
@@ -215,8 +215,8 @@ TEST(Generation, BeastsDrawTheirOwnValues) {
     EXPECT_TRUE(b.NSC && b.beast);
     EXPECT_EQ(*b.archetype, "_Wolf");
     EXPECT_EQ(*b.desc, "Ein hungriger Wolf");
-    EXPECT_TRUE(b.attributes.at("KO").same(Num(10.0)));
-    EXPECT_TRUE(b.attributes.at("MU").same(Num(0)));
+    EXPECT_TRUE(b.attributes[Attr::KO].same(Num(10.0)));
+    EXPECT_TRUE(b.attributes[Attr::MU].same(Num(0)));
     EXPECT_TRUE(b.inibasis.same(Num(12.0)));
     EXPECT_TRUE(b.status.initiative.same(Num(17.0))); // no weapon INI for a beast
     EXPECT_TRUE(same(b.lep, Num(25.0)) && same(b.au, Num(40.0)) && same(b.gs, Num(12.0)));
@@ -254,6 +254,9 @@ TEST(Generation, AFighterWhoseFileFailsIsNotAdded) {
          "daten/rweapons.txt."},
         {"OhneCH", replaced(guard, "CH\t10\t1\n", ""),
          "einzelne/OhneCH.txt: Im Abschnitt \"attributes\" fehlt CH."},
+        // The record holds the eight attributes only; a ninth is a fault of the file.
+        {"Neun", replaced(guard, "CH\t10\t1\n", "CH\t10\t1\nSO\t7\t1\n"),
+         "einzelne/Neun.txt: \"SO\" ist keine der acht Eigenschaften."},
         {"OhneAu", replaced(guard, "aumod\t2\t1\n", ""),
          "einzelne/OhneAu.txt: Im Abschnitt \"charmods\" fehlt \"aumod\"."},
         {"Zahl", replaced(guard, "GE\t14\t1", "GE\tvierzehn\t1"),

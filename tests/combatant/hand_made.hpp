@@ -51,7 +51,7 @@ inline combatant& enlist(combatlist& list, combatant c) {
 inline combatant& add_npc(combatlist& list, const std::string& name = "Ork") {
     combatant c;
     fill_common(c, name);
-    for (const char* a : {"MU", "CH", "IN", "KL", "KK", "KO", "GE", "FF"})
+    for (Attr a : all_keys<Attr>())
         c.attributes[a] = Num(12.0);
     c.archetype = "ork";
     c.desc = "Ein Ork";
@@ -72,7 +72,7 @@ inline combatant& add_beast(combatlist& list, const std::string& name = "Wolf") 
     combatant c;
     fill_common(c, name);
     c.beast = true;
-    c.attributes["KO"] = Num(11.0);
+    c.attributes[Attr::KO] = Num(11.0);
     c.archetype = "_wolf";
     c.desc = "Ein Wolf";
     c.gs = Num(12.0);

@@ -15,8 +15,8 @@ TEST(PlayerCharacter, InitiativeIsRealAndInibasisTheTypedText) {
     EXPECT_FALSE(c.status.bladewall.has_value());
     EXPECT_FALSE(c.status.bladestorm.has_value());
     EXPECT_EQ(c.status.actionini.str(), "12.0");
-    EXPECT_EQ(c.actions["actions"], Num(1));
-    EXPECT_EQ(c.actions["freeactions"], Num(2));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(2));
     EXPECT_TRUE(c.extra.same(Scalar(Num(0))));
 }
 
@@ -28,24 +28,24 @@ TEST(PlayerCharacter, ExtraWordGivesExtraUnitsWithoutWeapons) {
     for (const Case& k : {Case{"bk2", 1, 0}, Case{"sk2", 0, 1}, Case{"pw2", 0, 1}, Case{"xy", 0, 0}}) {
         Env env;
         combatant& c = env.add_pc("Alrik", "10", Scalar(k.extra));
-        EXPECT_EQ(c.actions["exactions"], Num(k.exactions)) << k.extra;
-        EXPECT_EQ(c.actions["exreactions"], Num(k.exreactions)) << k.extra;
+        EXPECT_EQ(c.actions[Act::exactions], Num(k.exactions)) << k.extra;
+        EXPECT_EQ(c.actions[Act::exreactions], Num(k.exreactions)) << k.extra;
     }
 }
 
 TEST(CombatStatus, SeverityDecidesAndMessagesFollow) {
     Env env;
     combatant& c = env.add_pc("Ork", "10");
-    c.update_posture("liegend");
+    c.update_posture(Posture::lying);
     EXPECT_EQ(env.out.take(), "Ork geht zu boden.\n");
-    c.update_combatstatus("linker Arm nutzlos"); // milder than "am Boden": ignored, arm stays usable
+    c.update_combatstatus(Overall::left_arm_useless); // milder than "am Boden": ignored, arm stays usable
     EXPECT_TRUE(c.combatstatus.la);
     EXPECT_EQ(env.out.take(), "");
-    c.update_posture("liegend"); // already lying: silent, but offered again
+    c.update_posture(Posture::lying); // already lying: silent, but offered again
     EXPECT_EQ(env.out.take(), "");
-    EXPECT_EQ(c.combatstatus.overall, "am Boden");
-    c.update_combatstatus("tot");
-    c.update_combatstatus("tot");
+    EXPECT_EQ(c.combatstatus.overall, Overall::down);
+    c.update_combatstatus(Overall::dead);
+    c.update_combatstatus(Overall::dead);
     EXPECT_EQ(env.out.take(), "Ork ist tot!\nOrk ist tot!\n");
 }
 
@@ -62,14 +62,14 @@ TEST(CombatStatus, ArmsAndOtherMessages) {
     for (const auto& [status, text] : cases) {
         Env env;
         combatant& c = env.add_pc("Ulf", "10");
-        c.update_combatstatus(status);
+        c.update_combatstatus(*key_from_name<Overall>(status));
         EXPECT_EQ(env.out.take(), text) << status;
-        EXPECT_EQ(c.combatstatus.overall, status);
+        EXPECT_EQ(key_name(c.combatstatus.overall), status);
     }
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.update_combatstatus("linker Arm nutzlos");
-    c.update_combatstatus("rechter Arm nutzlos"); // equal severity replaces
+    c.update_combatstatus(Overall::left_arm_useless);
+    c.update_combatstatus(Overall::right_arm_useless); // equal severity replaces
     EXPECT_FALSE(c.combatstatus.la);
     EXPECT_FALSE(c.combatstatus.ra);
 }
@@ -77,42 +77,42 @@ TEST(CombatStatus, ArmsAndOtherMessages) {
 TEST(CombatStatus, StunCountsDownOnlyOutOfTemporaryIncapacity) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.update_combatstatus("t. kampfunfähig");
+    c.update_combatstatus(Overall::stunned);
     c.status.stun = Num(2);
     env.out.lines.clear();
     c.check_combatstatus();
     EXPECT_EQ(env.out.take(), "");
     c.check_combatstatus();
     EXPECT_EQ(env.out.take(), "Ulf kann wieder kämpfen!\n");
-    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_EQ(c.combatstatus.overall, Overall::normal);
 
-    c.update_combatstatus("kampfunfähig");
+    c.update_combatstatus(Overall::incapacitated);
     c.status.stun = Num(1);
     env.out.lines.clear();
     c.check_combatstatus();
     EXPECT_EQ(env.out.take(), "");
-    EXPECT_EQ(c.combatstatus.overall, "kampfunfähig");
+    EXPECT_EQ(c.combatstatus.overall, Overall::incapacitated);
 }
 
 TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.update_posture("kniend");
-    c.update_posture("stehend");
-    c.update_posture("liegend");
-    c.update_posture("kniend");
-    c.update_posture("liegend");
-    c.update_posture("stehend");
+    c.update_posture(Posture::kneeling);
+    c.update_posture(Posture::standing);
+    c.update_posture(Posture::lying);
+    c.update_posture(Posture::kneeling);
+    c.update_posture(Posture::lying);
+    c.update_posture(Posture::standing);
     EXPECT_EQ(
         env.out.take(),
         "Ulf kniet sich hin.\nUlf steht auf.\nUlf geht zu boden.\nUlf kniet sich hin.\nUlf legt sich hin.\n"
         "Ulf springt auf.\n");
-    EXPECT_EQ(c.combatstatus.overall, "normal");
-    EXPECT_EQ(c.combatstatus.posture, "stehend");
+    EXPECT_EQ(c.combatstatus.overall, Overall::normal);
+    EXPECT_EQ(c.combatstatus.posture, Posture::standing);
     // Standing up never hides a real injury.
-    c.update_combatstatus("kampfunfähig");
-    c.update_posture("stehend");
-    EXPECT_EQ(c.combatstatus.overall, "kampfunfähig");
+    c.update_combatstatus(Overall::incapacitated);
+    c.update_posture(Posture::standing);
+    EXPECT_EQ(c.combatstatus.overall, Overall::incapacitated);
 }
 
 TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
@@ -144,7 +144,7 @@ TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     EXPECT_TRUE(c.check_bk());
     EXPECT_TRUE(c.check_bk2());
     c.refresh_actions();
-    EXPECT_EQ(c.actions["exactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::exactions], Num(1));
     Weapon bow;
     bow.name = "Kurzbogen";
     bow.type = "Bogen";
@@ -168,10 +168,10 @@ TEST(CombatStatus, EndOfAPassingStatusShowsWhatStillHolds) {
     for (const Case& k : cases) {
         Env env;
         combatant& c = env.add_pc("Ulf", "10");
-        c.update_combatstatus(k.before);
+        c.update_combatstatus(*key_from_name<Overall>(k.before));
         c.status.stun = Num(1);
         for (const char* line : k.lines)
             env.run(line);
-        EXPECT_EQ(c.combatstatus.overall, k.shown) << k.before;
+        EXPECT_EQ(key_name(c.combatstatus.overall), k.shown) << k.before;
     }
 }

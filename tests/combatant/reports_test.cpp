@@ -12,8 +12,9 @@ struct Reports : ::testing::Test {
     Reports() {
         put(env.list, 1, pc("Alrik", 12.0));
         combatant ork = npc("Ork");
-        ork.attributes = NumMap{{"MU", Num(12.6)}, {"KL", Num(9.0)},  {"IN", Num(11.0)}, {"CH", Num(8.0)},
-                                {"FF", Num(10.0)}, {"GE", Num(13.9)}, {"KO", Num(14.0)}, {"KK", Num(15.0)}};
+        for (const auto& [a, v] : {std::pair{Attr::MU, 12.6}, {Attr::KL, 9.0}, {Attr::IN, 11.0}, {Attr::CH, 8.0},
+                                   {Attr::FF, 10.0}, {Attr::GE, 13.9}, {Attr::KO, 14.0}, {Attr::KK, 15.0}})
+            ork.attributes[a] = Num(v);
         ork.skills = NumMap{{"Säbel", Num(12.5)}, {"Athletik", Num(7.0)}};
         ork.sfs = std::vector<std::string>{"Linkhand", "Schildkampf I"};
         ork.wep[std::string("right")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
@@ -23,7 +24,7 @@ struct Reports : ::testing::Test {
         ork.armor->name = std::vector<std::string>{"Lederzeug", "Helm"};
         put(env.list, 2, ork);
         combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
-        wolf.attributes["KO"] = Num(11.0);
+        wolf.attributes[Attr::KO] = Num(11.0);
         put(env.list, 3, wolf);
     }
 };

@@ -60,7 +60,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
              c.atbasis = Num(6.0);
              c.skills->at("Schwerter") = Num(14.0);
              c.status.bladestorm = true;
-             c.mods["ATrmod"] = Num(-1);
+             c.mods[Mod::ATrmod] = Num(-1);
          },
          "7", "14.0"},
         {"blade storm with 15 gives 10",
@@ -72,12 +72,12 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"blade wall halves the parade before the arm",
          [](combatant& c, combatlist&) {
              c.status.bladewall = true;
-             c.mods["PArmod"] = Num(-1);
+             c.mods[Mod::PArmod] = Num(-1);
          },
          "13.0", "7"},
-        {"lying: 3 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = "liegend"; }, "10.0",
+        {"lying: 3 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = Posture::lying; }, "10.0",
          "10.0"},
-        {"kneeling: 1 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = "kniend"; }, "12.0",
+        {"kneeling: 1 off both", [](combatant& c, combatlist&) { c.combatstatus.posture = Posture::kneeling; }, "12.0",
          "12.0"},
         {"encumbrance 3 costs 1 and 2",
          [](combatant& c, combatlist&) {
@@ -90,14 +90,14 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"two-handed weapon takes the left-arm wounds",
          [](combatant& c, combatlist&) {
              c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
-             c.mods["ATlmod"] = Num(-2);
-             c.mods["PAlmod"] = Num(-3);
+             c.mods[Mod::ATlmod] = Num(-2);
+             c.mods[Mod::PAlmod] = Num(-3);
          },
          "11.0", "9.0"},
         {"one-handed weapon ignores the left arm",
          [](combatant& c, combatlist&) {
-             c.mods["ATlmod"] = Num(-2);
-             c.mods["PAlmod"] = Num(-3);
+             c.mods[Mod::ATlmod] = Num(-2);
+             c.mods[Mod::PAlmod] = Num(-3);
          },
          "13.0", "13.0"},
         {"parrying weapon in the left hand",
@@ -108,21 +108,21 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
          "12.0", "18.0"},
         {"general terms: wounds, life, next action, initiative bonus",
          [](combatant& c, combatlist&) {
-             c.mods["ATmod"] = Num(-1);
-             c.mods["PAmod"] = Num(-2);
-             c.mods["lepmod"] = Num(-1);
-             c.mods["nextmod"] = Num(2);
-             c.mods["PAinimod"] = Num(1);
-             c.mods["ATrmod"] = Num(-1);
-             c.mods["PArmod"] = Num(-1);
+             c.mods[Mod::ATmod] = Num(-1);
+             c.mods[Mod::PAmod] = Num(-2);
+             c.mods[Mod::lepmod] = Num(-1);
+             c.mods[Mod::nextmod] = Num(2);
+             c.mods[Mod::PAinimod] = Num(1);
+             c.mods[Mod::ATrmod] = Num(-1);
+             c.mods[Mod::PArmod] = Num(-1);
          },
          "12.0", "12.0"},
         {"light penalty on both", [](combatant&, combatlist& l) { l.light = "fackel"; }, "10.0", "10.0"},
         {"empty hand is 0 with no other term",
          [](combatant& c, combatlist& l) {
              c.wep[std::string("right")] = no_weapon();
-             c.combatstatus.posture = "liegend";
-             c.mods["nextmod"] = Num(-3);
+             c.combatstatus.posture = Posture::lying;
+             c.mods[Mod::nextmod] = Num(-3);
              l.light = "dunkelheit";
          },
          "0", "0"},
@@ -186,7 +186,7 @@ TEST_F(Values, LeftHandUsesItsOwnSkillAndHalvesAfterTheArm) {
     (*c.skills)["Hauptwaffe"] = Num(20.0);
     EXPECT_EQ(c.get_atvalue("la").str(), "12.0"); // 7 + ceil(4.5)
     EXPECT_EQ(c.get_pavalue("la").str(), "10.0"); // 7 - 1 + floor(4.5)
-    c.mods["ATlmod"] = Num(-1);
+    c.mods[Mod::ATlmod] = Num(-1);
     c.status.bladestorm = true;
     EXPECT_EQ(c.get_atvalue("la").str(), "8"); // round(11 / 2) + 2
 }
@@ -223,8 +223,7 @@ TEST_F(Values, LightPenalty) {
     env.list.light = "lagerfeuer";
     EXPECT_EQ(c.get_lightmods().str(), "0");
     // "lichtmod" wins over "lightmod" within one mapping; both mappings add up.
-    c.mods["lichtmod"] = Num(1);
-    c.mods["lightmod"] = Num(5);
+    c.mods.open = {{"lightmod", Num(5)}, {"lichtmod", Num(1)}};
     env.list.light = "dunkelheit";
     EXPECT_EQ(c.get_lightmods().str(), "6.0");
 }
@@ -251,7 +250,7 @@ TEST_F(Values, EvasionCountsTheHighestDodgeAndAcrobatics) {
         EXPECT_EQ(c.get_evadevalue().str(), k.value);
     }
     combatant& c = swordsman();
-    c.combatstatus.posture = "liegend";
+    c.combatstatus.posture = Posture::lying;
     EXPECT_EQ(c.get_evadevalue().str(), "4.0");
 }
 
@@ -261,9 +260,9 @@ TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
     c.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
     c.armor->BE = Num(2.0);
     EXPECT_EQ(c.get_rangevalue("ra").str(), "14.5"); // 7 + 10 - 2.5
-    c.combatstatus.posture = "liegend";              // posture does not count
-    c.mods["ATrmod"] = Num(-1);
-    c.mods["ATlmod"] = Num(-5);
+    c.combatstatus.posture = Posture::lying;              // posture does not count
+    c.mods[Mod::ATrmod] = Num(-1);
+    c.mods[Mod::ATlmod] = Num(-5);
     c.sfs = std::vector<std::string>{"Entfernungssinn"};
     EXPECT_EQ(c.get_rangevalue("ra").str(), "15.5");
     EXPECT_EQ(c.get_rangevalue("la").str(), "0");
@@ -271,7 +270,7 @@ TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
 
 TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
     combatant& b = put(env.list, 2, beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}));
-    b.mods["nextmod"] = Num(-2);
+    b.mods[Mod::nextmod] = Num(-2);
     EXPECT_EQ(b.get_atvalue().str(), "9");
     EXPECT_EQ(b.get_atvalue("2").str(), "7");
     EXPECT_EQ(b.get_pavalue().str(), "3.0");

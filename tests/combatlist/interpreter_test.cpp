@@ -38,7 +38,7 @@ TEST(Interpreter, AddPlayerCharacter) {
     combatant& c = env.fighter(1);
     EXPECT_EQ(c.status.initiative.str(), "12.0");
     EXPECT_TRUE(c.extra.is("bk2"));
-    EXPECT_EQ(c.actions["exactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::exactions], Num(1));
     env.run("add Ida -1.5 ");
     EXPECT_EQ(env.fighter(2).status.initiative.str(), "-1.5");
     EXPECT_TRUE(env.fighter(2).extra.same(Scalar(Num(0)))); // a trailing blank is no extra word

@@ -17,13 +17,13 @@ void fixed_encounter(combatlist& list) {
     list.round_counter = 3;
 
     combatant alrik = pc("Alrik", 12.0);
-    alrik.combatstatus.overall = "ongoing";
+    alrik.combatstatus.overall = Overall::ongoing;
     alrik.status.what = "Zauber";
     alrik.status.ongoing = Num(3);
-    alrik.wounds["ko"] = Num(1); // never shown for a player character
-    alrik.actions["actions"] = Num(1);
-    alrik.actions["reactions"] = Num(1);
-    alrik.actions["freeactions"] = Num(2);
+    alrik.wounds[Zone::ko] = Num(1); // never shown for a player character
+    alrik.actions[Act::actions] = Num(1);
+    alrik.actions[Act::reactions] = Num(1);
+    alrik.actions[Act::freeactions] = Num(2);
     put(list, 1, alrik);
 
     combatant ork = npc("Ork");
@@ -39,11 +39,11 @@ void fixed_encounter(combatlist& list) {
     ork.armor = a;
     ork.lep = Num(27.5);
     ork.lepmax = Num(30.0);
-    ork.actions["actions"] = Num(1);
-    ork.actions["exactions"] = Num(1);
-    ork.actions["reactions"] = Num(1);
-    ork.actions["ureactions"] = Num(1);
-    ork.actions["freeactions"] = Num(1);
+    ork.actions[Act::actions] = Num(1);
+    ork.actions[Act::exactions] = Num(1);
+    ork.actions[Act::reactions] = Num(1);
+    ork.actions[Act::ureactions] = Num(1);
+    ork.actions[Act::freeactions] = Num(1);
     put(list, 2, ork);
 
     combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
@@ -51,13 +51,13 @@ void fixed_encounter(combatlist& list) {
     wolf.status.actionini = Num(4.5);
     wolf.lep = Num(10.5);
     wolf.armor->RS = Num(2.0);
-    wolf.wounds["ko"] = Num(1);
-    wolf.wounds["ra"] = Num(2);
-    wolf.wounds["lb"] = Num(3);
-    wolf.combatstatus.overall = "t. kampfunfähig";
+    wolf.wounds[Zone::ko] = Num(1);
+    wolf.wounds[Zone::ra] = Num(2);
+    wolf.wounds[Zone::lb] = Num(3);
+    wolf.combatstatus.overall = Overall::stunned;
     wolf.status.stun = Num(2);
-    wolf.actions["actions"] = Num(2);
-    wolf.actions["reactions"] = Num(1);
+    wolf.actions[Act::actions] = Num(2);
+    wolf.actions[Act::reactions] = Num(1);
     put(list, 3, wolf);
 
     combatant gone = pc("Weg", 20.0);
@@ -177,8 +177,8 @@ TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
              c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}};
              c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
              c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
-             c.combatstatus.overall = "auf den Knien";
-             c.combatstatus.posture = "kniend";
+             c.combatstatus.overall = Overall::kneeling;
+             c.combatstatus.posture = Posture::kneeling;
              return c;
          },
          "<td><font size=\"1\">  12/</font><font size=\"1\" color=\"black\">12</font></td>"
@@ -188,10 +188,10 @@ TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
          [] {
              combatant c = beast("Bär", {natural_weapon("Prankenhieb", 13), natural_weapon("Biss", 11)});
              c.wep[std::int64_t{2}] = no_weapon();
-             c.combatstatus.overall = "ongoing";
+             c.combatstatus.overall = Overall::ongoing;
              c.status.what = "Umrunden";
              c.status.ongoing = Num(2.5);
-             c.wounds["br"] = Num(4);
+             c.wounds[Zone::br] = Num(4);
              return c;
          },
          "<td><font size=\"1\">  13/5</font></td><td><font size=\"1\">Prankenhieb, -[0] </font></td>"

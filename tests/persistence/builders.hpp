@@ -74,14 +74,14 @@ inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string
     c.name = name;
     c.archetype = "soeldner";
     c.desc = "Ein Söldner mit Schwert und Bogen";
-    for (const auto& [k, v] : {std::pair{"MU", 13.0},
-                               {"CH", 10.0},
-                               {"IN", 12.0},
-                               {"KL", 11.0},
-                               {"KK", 14.0},
-                               {"KO", 13.0},
-                               {"GE", 12.0},
-                               {"FF", 11.0}})
+    for (const auto& [k, v] : {std::pair{Attr::MU, 13.0},
+                               {Attr::CH, 10.0},
+                               {Attr::IN, 12.0},
+                               {Attr::KL, 11.0},
+                               {Attr::KK, 14.0},
+                               {Attr::KO, 13.0},
+                               {Attr::GE, 12.0},
+                               {Attr::FF, 11.0}})
         c.attributes[k] = Num(v);
     c.wep[WepKey(std::string("right"))] = melee("Schwert", "Schwert");
     c.wep[WepKey(std::string("right"))].skill = "Schwerter";
@@ -122,7 +122,7 @@ inline combatant& add_beast(combatlist& list, std::int64_t slot, const std::stri
     c.name = name;
     c.archetype = "_wolf";
     c.desc = "Ein hungriger Wolf";
-    c.attributes["KO"] = Num(11.0);
+    c.attributes[Attr::KO] = Num(11.0);
     for (std::int64_t i = 1; i <= 6; ++i)
         c.combatstatus.attacks[i] = true;
     for (int i = 1; i <= weapons; ++i) {

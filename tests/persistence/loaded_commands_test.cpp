@@ -143,7 +143,7 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     l.add_combatant("", "Hagen", "-4", Scalar("pw2"));
     combatant& nsc = add_nsc(l, 3, "Söldner");
     nsc.combatstatus.ra = false;
-    nsc.combatstatus.overall = "t. kampfunfähig";
+    nsc.combatstatus.overall = Overall::stunned;
     nsc.status.stun = Num(2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
                    Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}});
@@ -158,13 +158,13 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
                                {"hitzone", "ko"},
                                {"mod", Num(-1)}}});
     combatant& wolf = add_beast(l, 5, "Wolf", 3);
-    wolf.combatstatus.posture = "liegend";
-    wolf.combatstatus.overall = "am Boden";
+    wolf.combatstatus.posture = Posture::lying;
+    wolf.combatstatus.overall = Overall::down;
     wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
     combatant& dying = add_nsc(l, 12, "Verwundeter");
     dying.lep = Num(-3.0);
-    dying.combatstatus.overall = "sterbend";
-    for (auto& [zone, n] : dying.wounds)
+    dying.combatstatus.overall = Overall::dying;
+    for (auto& n : dying.wounds)
         n = Num(2);
     add_beast(l, 13, "Ratte", 1).show = false;
     add_beast(l, 14, "Bär", 2).wep[WepKey(std::int64_t{2})] = no_weapon(); // lost in a fumble

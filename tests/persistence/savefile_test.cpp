@@ -122,11 +122,11 @@ const std::string HAGEN = R"({
 void build_mixed(Env& env) {
     combatlist& l = env.list;
     combatant& pc = env.add_pc("Hagen", "12.5", Scalar("bk2"));
-    pc.wounds["ko"] = Num(1);
+    pc.wounds[Zone::ko] = Num(1);
     pc.do_ongoing("Zaubern", Num(3), std::nullopt);
     combatant& nsc = add_nsc(l, 2, "Söldner");
-    nsc.wounds["ra"] = Num(2);
-    nsc.mods["ATrmod"] = Num(-2);
+    nsc.wounds[Zone::ra] = Num(2);
+    nsc.mods[Mod::ATrmod] = Num(-2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
                    Onstore{"equip_weapon", {{"weapon", "left"}, {"switchweapon", "side"}}});
     combatant& archer = add_nsc(l, 4, "Schütze");
@@ -140,7 +140,7 @@ void build_mixed(Env& env) {
                                {"hitzone", Num(0)},
                                {"mod", Num(2)}}});
     combatant& wolf = add_beast(l, 7, "Wolf", 10);
-    wolf.wounds["rb"] = Num(1);
+    wolf.wounds[Zone::rb] = Num(1);
     wolf.combatstatus.attacks[3] = false;
     wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
     combatant& gone = add_nsc(l, 9, "Flüchtling");
@@ -360,7 +360,7 @@ TEST(SaveFile, FlagsAndWholeNumbersAreReadAsTheFormatSays) {
     fighter_json(doc, 0)["combatstatus"].push_back(
         {{"key", "posture"}, {"key_type", "str"}, {"value", "kniend"}});
     Env env;
-    EXPECT_EQ(decode_save(doc.dump(), env.services).combatants.at(1).combatstatus.posture, "kniend");
+    EXPECT_EQ(decode_save(doc.dump(), env.services).combatants.at(1).combatstatus.posture, Posture::kneeling);
 }
 
 TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {

@@ -88,11 +88,11 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
     for (const char* zone : {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"})
         EXPECT_TRUE(hurt.wounds.at(zone).same(Num(1))) << zone;
     EXPECT_TRUE(hurt.lep->same(Num(9.0)));
-    EXPECT_TRUE(hurt.attributes.at("MU").same(Num(10.0)));
-    EXPECT_TRUE(hurt.attributes.at("KO").same(Num(10.0)));
-    EXPECT_TRUE(hurt.attributes.at("KK").same(Num(6.0)));
-    EXPECT_TRUE(hurt.attributes.at("GE").same(Num(8.0)));
-    EXPECT_TRUE(hurt.attributes.at("FF").same(Num(8.0)));
+    EXPECT_TRUE(hurt.attributes[Attr::MU].same(Num(10.0)));
+    EXPECT_TRUE(hurt.attributes[Attr::KO].same(Num(10.0)));
+    EXPECT_TRUE(hurt.attributes[Attr::KK].same(Num(6.0)));
+    EXPECT_TRUE(hurt.attributes[Attr::GE].same(Num(8.0)));
+    EXPECT_TRUE(hurt.attributes[Attr::FF].same(Num(8.0)));
     EXPECT_TRUE(hurt.mods.at("ATmod").same(Num(-6)));
     EXPECT_TRUE(hurt.mods.at("PArmod").same(Num(-2)));
     EXPECT_TRUE(hurt.mods.at("lepmod").same(Num(-3)));
@@ -100,7 +100,7 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
     EXPECT_TRUE(hurt.status.initiative.same(Num(10.0))); // 25 - 7 - 1 - 2 - 2 - 3
     EXPECT_TRUE(hurt.status.stun.same(Num(16)));
     EXPECT_TRUE(hurt.gs->same(Num(4)));
-    EXPECT_EQ(hurt.combatstatus.overall, "t. kampfunfähig");
+    EXPECT_EQ(hurt.combatstatus.overall, Overall::stunned);
 
     const std::string saved = encode_save(env.list);
     combatlist loaded = decode_save(saved, env.services);
@@ -121,7 +121,7 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
         EXPECT_EQ(env.rng.left(), 0u);
         const combatant& c = list->combatants.at(1);
         EXPECT_TRUE(c.lep->same(Num(-5.0)));
-        EXPECT_TRUE(c.attributes.at("KK").same(Num(5.0)));
+        EXPECT_TRUE(c.attributes[Attr::KK].same(Num(5.0)));
     }
     EXPECT_EQ(encode_save(loaded), encode_save(env.list));
 }

@@ -38,7 +38,7 @@ struct Env {
         c.NSC = true;
         c.name = name;
         c.init_record();
-        for (const auto& a : ATTRIBUTE_KEYS)
+        for (Attr a : all_keys<Attr>())
             c.attributes[a] = Num(12.0);
         Weapon none;
         none.name = "-";
