@@ -23,7 +23,7 @@ bool arm_usable(const combatant& c, const std::string& hand) {
     return it == c.combatstatus.attacks.end() || it->second;
 }
 
-bool incapable(const combatant& c) { return combatant::severity(c.combatstatus.overall) >= INCAPABLE; }
+bool incapable(const combatant& c) { return severity(c.combatstatus.overall) >= INCAPABLE; }
 
 // The distance penalty of a weapon in class `dk`; none when it cannot be used there.
 // A weapon without distance classes (a ranged weapon in hand) has no melee use.
@@ -34,7 +34,7 @@ std::optional<Num> dk_penalty(const std::string& dk, const Weapon& w) {
     return Num(*m);
 }
 
-Num& nextmod_of(combatant& c) { return c.mods["nextmod"]; }
+Num& nextmod_of(combatant& c) { return c.mods[Mod::nextmod]; }
 
 // The first maneuver the fighter does not hold, printed; false when one is missing.
 bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) {
@@ -84,13 +84,13 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
                                 std::string hand) {
     hand = resolve_hand(hand);
     const Num carry = mod;
-    const std::string action = check_action("active");
-    if (action == "exactions") {
+    const std::optional<Act> action = check_action(ActMode::active);
+    if (action == Act::exactions) {
         if (!beast) hand = "la";
-    } else if (action == "uactions") {
+    } else if (action == Act::uactions) {
         mod += Num(4);
     } else {
-        if (action.empty()) return RollResult::nan();
+        if (!action) return RollResult::nan();
         if (hand == "ra" && !combatstatus.ra) hand = "la";
     }
     if (!arm_usable(*this, hand) || incapable(*this)) {
@@ -172,7 +172,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
     const Num weapon_ini = w->INI;
 
     // Always a free action, even when none is left.
-    do_action("freeactions");
+    do_action(Act::freeactions);
     const Num noted = nextmod_of(*this);
     const int roll = w20(rng());
     const Num value = get_atvalue(hand);
@@ -202,12 +202,12 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     Num difficulty = mod + ownmod;
     hand = resolve_hand(hand);
     if (!beast && check_sk()) hand = "la"; // the shield parries
-    const std::string action = check_action("passive");
-    if (action == "exactions") {
+    const std::optional<Act> action = check_action(ActMode::passive);
+    if (action == Act::exactions) {
         if (!beast) hand = "la";
-    } else if (action == "ureactions") {
+    } else if (action == Act::ureactions) {
         if (!check_sf("Defensiver Kampfstil")) difficulty += Num(4);
-    } else if (action.empty()) {
+    } else if (!action) {
         return RollResult::nan();
     }
     if (hand == "ra" && !combatstatus.ra && (check_bk() || check_sk() || check_pw())) hand = "la";
@@ -261,7 +261,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     nextmod_of(*this) = -next_carry;
     if (roll == 1 && quality >= Num(0)) {
         const int confirm = w20(rng());
-        if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[action] += Num(1);
+        if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[*action] += Num(1);
     }
     return after_roll(quality, roll);
 }
@@ -272,9 +272,9 @@ static RollResult evade(combatant& c, const std::string& dk, std::vector<std::st
     const Num carry = ownmod;
     Num difficulty = mod + ownmod;
     if (aimed) maneuvers.push_back("Ausweichen I");
-    const std::string action = c.check_action(aimed ? "passivenoex" : "free");
-    if (action.empty()) return RollResult::nan();
-    if (aimed && action == "ureactions" && !c.check_sf("Defensiver Kampfstil")) difficulty += Num(4);
+    const std::optional<Act> action = c.check_action(aimed ? ActMode::passivenoex : ActMode::free);
+    if (!action) return RollResult::nan();
+    if (aimed && action == Act::ureactions && !c.check_sf("Defensiver Kampfstil")) difficulty += Num(4);
     if (incapable(c)) {
         c.say("%s kann aufgrund seines Zustandes nicht parieren.", {c.name});
         return RollResult::nan();
@@ -336,7 +336,7 @@ void combatant::blooper(const WepKey& weapon) {
     } else if (sum <= 5) {
         message += "Sturtz!";
         change_ini(Num(-2));
-        update_posture("liegend");
+        update_posture(Posture::lying);
     } else if (sum <= 8) {
         message += "Stolpern!";
         change_ini(Num(-2));

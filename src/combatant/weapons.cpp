@@ -52,15 +52,15 @@ void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
 
     if (check_sf("Schnellziehen")) actions_needed -= Num(1);
     if (actions_needed < Num(1)) {
-        if (actions["freeactions"] > Num(0)) {
+        if (actions[Act::freeactions] > Num(0)) {
             equip(*this, slot, source);
-            do_action("freeactions");
+            do_action(Act::freeactions);
             return;
         }
         actions_needed += Num(1);
     }
-    const std::string action = check_action("allnoex");
-    if (action.empty()) return say("%s hat keine Aktion mehr um eine Waffe zu ziehen.", {name});
+    const std::optional<Act> action = check_action(ActMode::allnoex);
+    if (!action) return say("%s hat keine Aktion mehr um eine Waffe zu ziehen.", {name});
     if (actions_needed == Num(1)) {
         const Num ini = equip(*this, slot, source).INI;
         do_action(action);
@@ -90,20 +90,20 @@ void combatant::force_weapondrop(Num mod, const std::string& weapon) {
     Weapon& w = slot_ref(*this, weapon);
     // An empty hand has nothing to lose; "-" must never reach the ground.
     if (w.empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
-    if (test_attrib("KK", Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
+    if (test_attrib(Attr::KK, Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
     list().ground.push_back(w.name);
     w = data().weplookup("-");
     say("%s wird entwaffnet.", {name});
 }
 
 void combatant::force_knockdown(Num mod, Num damage) {
-    const Num kk = attributes["KK"];
+    const Num kk = attributes[Attr::KK];
     if (damage > kk) mod += damage - kk;
-    if (test_attrib("KK", mod) >= Num(0)) {
+    if (test_attrib(Attr::KK, mod) >= Num(0)) {
         say("%s bleibt stehen.", {name});
         change_ini(-Num(w6(rng())));
     } else {
-        update_posture("liegend");
+        update_posture(Posture::lying);
         const int a = w6(rng());
         const int b = w6(rng());
         change_ini(-Num(a + b));
@@ -114,7 +114,7 @@ void combatant::do_bladestorm() {
     if (!check_sf("Klingensturm")) return say("%s beherrscht das Manöver Klingensturm nicht.", {name});
     const std::string& type = right_hand().type;
     if (!data().move_check(type, "Klingensturm")) return say("Mit %s kann Klingensturm nicht ausführen.", {type});
-    actions["actions"] += Num(1);
+    actions[Act::actions] += Num(1);
     status.bladestorm = true;
 }
 
@@ -122,7 +122,7 @@ void combatant::do_bladewall() {
     if (!check_sf("Klingenwand")) return say("%s beherrscht das Manöver Klingenwand nicht.", {name});
     const std::string& type = right_hand().type;
     if (!data().move_check(type, "Klingenwand")) return say("Mit %s kann Klingenwand nicht ausführen.", {type});
-    actions["reactions"] += Num(1);
+    actions[Act::reactions] += Num(1);
     status.bladewall = true;
 }
 
@@ -136,13 +136,13 @@ void combatant::do_exchangeForAt() {
     if (NSC) {
         const std::string& type = right_hand().type;
         if (!data().move_check(type, "Umwandeln")) return say("Mit %s kann man nicht Umwandeln.", {type});
-        if (actions["reactions"] < Num(1)) return say("%s hat keine Aktion mehr zum Umwandeln.", {name});
-        if (!(actions["actions"] > Num(0)) && !check_sf("Kampfgespür"))
+        if (actions[Act::reactions] < Num(1)) return say("%s hat keine Aktion mehr zum Umwandeln.", {name});
+        if (!(actions[Act::actions] > Num(0)) && !check_sf("Kampfgespür"))
             return say("%s kann ohne Kampfgespür nicht mehr umwandeln.", {name});
     }
-    actions["reactions"] -= Num(1);
-    actions["uactions"] += Num(1);
-    actions["exreactions"] = Num(0);
+    actions[Act::reactions] -= Num(1);
+    actions[Act::uactions] += Num(1);
+    actions[Act::exreactions] = Num(0);
     say("%s wandelt eine Parade in eine Attacke um.", {name});
 }
 
@@ -155,12 +155,12 @@ void combatant::do_exchangeForPa() {
             if (!check_sf("Defensiver Kampfstil"))
                 return say("%s beherrscht das Manöver Defensiver Kampfstil nicht.", {name});
         }
-        if (actions["actions"] < Num(1)) return say("%s hat keine Rektion mehr zum Umwandeln.", {name});
-        if (!(actions["reactions"] > Num(0)) && !check_sf("Kampfgespür"))
+        if (actions[Act::actions] < Num(1)) return say("%s hat keine Rektion mehr zum Umwandeln.", {name});
+        if (!(actions[Act::reactions] > Num(0)) && !check_sf("Kampfgespür"))
             return say("%s kann ohne Kampfgespür nicht mehr umwandeln.", {name});
     }
-    actions["ureactions"] += Num(1);
-    do_action("actions");
+    actions[Act::ureactions] += Num(1);
+    do_action(Act::actions);
     say("%s wandelt eine Attacke in eine Parade um.", {name});
 }
 

@@ -75,17 +75,17 @@ TEST_F(Melee, AttackQualityAroundTheValue) {
         EXPECT_EQ(c.do_attack(), k.result) << k.rolls[0];
         EXPECT_EQ(said(), k.lines);
         EXPECT_EQ(env.rng.left(), 0u);
-        EXPECT_EQ(c.actions["actions"], Num(0));
+        EXPECT_EQ(c.actions[Act::actions], Num(0));
     }
 }
 
 TEST_F(Melee, CarryOverEntersTheRollButNotTheConfirmation) {
     combatant& c = wache();
     env.list.debug = true;
-    c.actions["actions"] = Num(2);
+    c.actions[Act::actions] = Num(2);
     env.dice(20, {15});
     EXPECT_EQ(c.do_attack("N", {}, Num(3)), RollResult::of(Num(-6.0)));
-    EXPECT_EQ(c.mods["nextmod"], Num(-3));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(-3));
     said();
     // Value 9.0 with nextmod -3, difficulty 4: effective 5, roll 1 gives 4. The
     // confirmation reads the value with the new nextmod 0: 12 - 8 - 4 = 0 holds.
@@ -93,29 +93,29 @@ TEST_F(Melee, CarryOverEntersTheRollButNotTheConfirmation) {
     EXPECT_EQ(c.do_attack("N", {}, Num(4)), RollResult::perfect());
     EXPECT_EQ(said(), "Wache attackiert erfolgreich (14) mit dem Schwert!\n"
                       "(DEBUG: AT 12, nextmod -3, effektiv 5, Wurf 1)\n");
-    EXPECT_EQ(c.mods["nextmod"], Num(0));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(0));
 }
 
 TEST_F(Melee, ConvertedActionRaisesTheDifficultyNotTheCarryOver) {
     combatant& c = wache();
-    c.actions["actions"] = Num(0);
-    c.actions["uactions"] = Num(1);
+    c.actions[Act::actions] = Num(0);
+    c.actions[Act::uactions] = Num(1);
     env.dice(20, {4}); // 12 - (5 + 4) - 4 = -1
     EXPECT_EQ(c.do_attack("N", {}, Num(5)), RollResult::of(Num(-1.0)));
-    EXPECT_EQ(c.mods["nextmod"], Num(-5));
-    EXPECT_EQ(c.actions["uactions"], Num(0));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(-5));
+    EXPECT_EQ(c.actions[Act::uactions], Num(0));
 }
 
 TEST_F(Melee, HandSwitches) {
     // Only an extra action left: the left hand attacks, whatever the command named.
     combatant& c = wache();
     give(c, "left", "Dolch");
-    c.actions["actions"] = Num(0);
-    c.actions["exactions"] = Num(1);
+    c.actions[Act::actions] = Num(0);
+    c.actions[Act::exactions] = Num(1);
     env.dice(20, {19});
     EXPECT_EQ(c.do_attack("H", {}, Num(0), "ra").kind(), RollResult::Kind::quality);
     EXPECT_EQ(said(), "Wache trifft nicht mit dem Dolch!\n");
-    EXPECT_EQ(c.actions["exactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::exactions], Num(0));
 
     // A useless right arm moves the attack to the left hand; a beast keeps its number.
     env.list.combatants.clear();
@@ -154,7 +154,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
         env.list.combatants.clear();
         combatant& c = wache(k.sfs);
         if (k.empty_hand) c.wep[WepKey(std::string("right"))] = env.data.weplookup("-");
-        const NumMap before = c.actions;
+        const Actions before = c.actions;
         EXPECT_EQ(c.do_attack(k.dk, k.maneuvers), k.result);
         EXPECT_EQ(said(), k.line);
         EXPECT_EQ(c.actions, before);
@@ -162,14 +162,14 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
     // No action, or a condition that forbids it: nothing happens.
     env.list.combatants.clear();
     combatant& c = wache();
-    c.actions["actions"] = Num(0);
+    c.actions[Act::actions] = Num(0);
     EXPECT_EQ(c.do_attack(), RollResult::nan());
     EXPECT_EQ(said(), "Wache hat keine Angriffsaktionen mehr!\n");
-    c.actions["actions"] = Num(1);
-    c.combatstatus.overall = "t. kampfunfähig";
+    c.actions[Act::actions] = Num(1);
+    c.combatstatus.overall = Overall::stunned;
     EXPECT_EQ(c.do_attack(), RollResult::nan());
     EXPECT_EQ(said(), "Wache kann aufgrund seines Zustandes nicht attackieren.\n");
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 }
 
 TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
@@ -193,8 +193,8 @@ TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
 TEST_F(Melee, ParadeWithAnExtraActionUsesTheLeftHand) {
     combatant& c = wache();
     give(c, "left", "Dolch");
-    c.actions["reactions"] = Num(0);
-    c.actions["exactions"] = Num(1);
+    c.actions[Act::reactions] = Num(0);
+    c.actions[Act::exactions] = Num(1);
     const Num value = c.get_pavalue("la");
     env.dice(20, {3});
     EXPECT_EQ(c.do_parade("H"), RollResult::of(value - Num(3)));
@@ -210,17 +210,17 @@ TEST_F(Melee, ParadeCarryOverAndConfirmedOne) {
         combatant& c = wache();
         env.dice(20, {k.roll});
         c.do_parade("N", {}, Num(0), Num(4));
-        EXPECT_EQ(c.mods["nextmod"], k.nextmod) << k.roll;
+        EXPECT_EQ(c.mods[Mod::nextmod], k.nextmod) << k.roll;
     }
     // A 1 confirmed against the parade value gives the reaction back.
     env.list.combatants.clear();
     combatant& c = wache();
     env.dice(20, {1, 10});
     EXPECT_EQ(c.do_parade(), RollResult::of(Num(11.0)));
-    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
     env.dice(20, {1, 13});
     c.do_parade();
-    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
 }
 
 TEST_F(Melee, ParadeTwentyIsConfirmedAgainstTheAttackValue) {
@@ -249,20 +249,20 @@ TEST_F(Melee, FreeEvasionFallbackChainAndInitiative) {
     for (const auto& k : cases) {
         env.list.combatants.clear();
         combatant& c = wache();
-        for (const auto& key : ACTION_KEYS)
-            c.actions[key] = Num(0);
+        for (auto& n : c.actions)
+            n = Num(0);
         for (const auto& [key, n] : k.budget)
-            c.actions[key] = n;
+            c.actions.at(key) = n;
         env.dice(20, {20}); // fails; no special effect
         EXPECT_EQ(c.do_free_evade(), RollResult::of(Num(-15.0)));
         EXPECT_EQ(said(), "Wache weicht nicht aus!\n");
-        EXPECT_EQ(c.actions[k.spent], k.budget.at(k.spent) - Num(1)) << k.spent;
+        EXPECT_EQ(c.actions.at(k.spent), k.budget.at(k.spent) - Num(1)) << k.spent;
         EXPECT_EQ(c.status.initiative, Num(6.0));
     }
     env.list.combatants.clear();
     combatant& c = wache();
-    for (const auto& key : ACTION_KEYS)
-        c.actions[key] = Num(0);
+    for (auto& n : c.actions)
+        n = Num(0);
     EXPECT_EQ(c.do_free_evade(), RollResult::nan());
     EXPECT_EQ(said(), "Wache hat keine passenden Aktionen mehr!\n");
 }
@@ -271,7 +271,7 @@ TEST_F(Melee, AimedEvasion) {
     combatant& c = wache();
     EXPECT_EQ(c.do_master_evade(), RollResult::decide());
     EXPECT_EQ(said(), "Wache beherrscht das Manöver Ausweichen I nicht.\n");
-    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
 
     env.list.combatants.clear();
     combatant& d = wache({"Ausweichen I"});
@@ -280,18 +280,18 @@ TEST_F(Melee, AimedEvasion) {
     EXPECT_EQ(d.do_master_evade("N"), RollResult::of(Num(1.0)));
     EXPECT_EQ(said(), "Wache weicht erfolgreich aus!\n");
     EXPECT_EQ(d.status.initiative, Num(8.0));
-    EXPECT_EQ(d.actions["reactions"], Num(0));
+    EXPECT_EQ(d.actions[Act::reactions], Num(0));
 }
 
 TEST_F(Melee, PassingAttackSpendsAFreeActionEvenWithoutOne) {
     combatant& c = wache();
-    c.actions["freeactions"] = Num(0);
+    c.actions[Act::freeactions] = Num(0);
     // 12.0 - 0 - 0 - 4 + INI 0.0 = 8.0
     env.dice(20, {8});
     EXPECT_EQ(c.do_passAttack(), RollResult::of(Num(0.0)));
     EXPECT_EQ(said(), "Wache attackiert erfolgreich mit dem Schwert!\n");
-    EXPECT_EQ(c.actions["freeactions"], Num(-1));
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(-1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 }
 
 TEST_F(Melee, EveryRowOfTheFumbleTable) {

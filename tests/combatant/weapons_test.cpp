@@ -45,26 +45,26 @@ TEST_F(Weapons, DrawAtOnce) {
     EXPECT_EQ(env.run("1 z"), "");
     EXPECT_EQ(in(q, "right"), "Zweihänder");
     EXPECT_EQ(in(q, "rightholster"), "-");
-    EXPECT_EQ(q.actions["freeactions"], Num(1));
-    EXPECT_EQ(q.actions["actions"], Num(1));
+    EXPECT_EQ(q.actions[Act::freeactions], Num(1));
+    EXPECT_EQ(q.actions[Act::actions], Num(1));
     EXPECT_EQ(q.status.initiative, Num(10.0));
 
     // Without it an action is spent and the weapon's INI (-1) counts.
     combatant& c = wache({}, "Söldner");
     EXPECT_EQ(env.run("2 ziehen"), "Söldner zieht seine Waffe.\n");
     EXPECT_EQ(in(c, "right"), "Zweihänder");
-    EXPECT_EQ(c.actions["actions"], Num(0));
-    EXPECT_EQ(c.actions["freeactions"], Num(2));
+    EXPECT_EQ(c.actions[Act::actions], Num(0));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(2));
     EXPECT_EQ(c.status.initiative, Num(9.0));
 }
 
 TEST_F(Weapons, DrawOverThreeActionsEquipsAtTheEnd) {
     combatant& c = wache();
-    c.actions["actions"] = Num(3);
+    c.actions[Act::actions] = Num(3);
     EXPECT_EQ(env.run("1 z 3"), "");
     EXPECT_EQ(c.status.what, "Waffe ziehen");
     EXPECT_EQ(c.status.ongoing, Num(2));
-    EXPECT_EQ(c.combatstatus.overall, "ongoing");
+    EXPECT_EQ(c.combatstatus.overall, Overall::ongoing);
     EXPECT_EQ(in(c, "right"), "-");
     EXPECT_EQ(env.run("1 ak"), "Wache führt eine Aktion aus.\n");
     EXPECT_EQ(in(c, "right"), "-");
@@ -72,7 +72,7 @@ TEST_F(Weapons, DrawOverThreeActionsEquipsAtTheEnd) {
     EXPECT_EQ(in(c, "right"), "Zweihänder");
     EXPECT_EQ(in(c, "rightholster"), "-");
     EXPECT_EQ(c.status.initiative, Num(9.0));
-    EXPECT_EQ(c.combatstatus.overall, "normal");
+    EXPECT_EQ(c.combatstatus.overall, Overall::normal);
     EXPECT_FALSE(c.status.onstore);
 }
 
@@ -85,7 +85,7 @@ TEST_F(Weapons, WhereTheWeaponComesFrom) {
     EXPECT_EQ(in(c, "right"), "Dolch");
     EXPECT_EQ(in(c, "side"), "-");
     // Nothing left to draw: one line, nothing spent.
-    const NumMap before = c.actions;
+    const Actions before = c.actions;
     EXPECT_EQ(env.run("1 z la"), "Wache hat keine Waffe zum ziehen.\n");
     EXPECT_EQ(c.actions, before);
 
@@ -107,7 +107,7 @@ TEST_F(Weapons, DrawingIntoAFullHandSwapsTheWeapons) {
 TEST_F(Weapons, DrawCommandForms) {
     combatant& c = wache();
     put(c, "leftholster", "Dolch");
-    c.actions["actions"] = Num(4);
+    c.actions[Act::actions] = Num(4);
     // "2 la": the left hand with two actions.
     EXPECT_EQ(env.run("1 z 2 la"), "");
     EXPECT_EQ(c.status.onstore->args.at("weapon"), Scalar("left"));
@@ -118,7 +118,7 @@ TEST_F(Weapons, DrawCommandForms) {
     combatant& d = wache({}, "Söldner");
     put(d, "rightholster", "Dolch");
     put(d, "leftholster", "Holzschild");
-    d.actions["actions"] = Num(2);
+    d.actions[Act::actions] = Num(2);
     EXPECT_EQ(env.run("2 z beide"), "Söldner zieht seine Waffe.\nSöldner zieht seine Waffe.\n");
     EXPECT_EQ(in(d, "right"), "Dolch");
     EXPECT_EQ(in(d, "left"), "Holzschild");
@@ -139,7 +139,7 @@ TEST_F(Weapons, ReadyDrawsForEveryNonPlayerCharacterAndStartsARound) {
     EXPECT_EQ(in(b, "left"), "-");
     EXPECT_EQ(in(hidden, "right"), "-");
     // The new round filled the budget again.
-    EXPECT_EQ(a.actions["freeactions"], Num(2));
+    EXPECT_EQ(a.actions[Act::freeactions], Num(2));
     EXPECT_EQ(env.run("b"), "Wache hat keine Waffe zum ziehen.\nSöldner hat keine Waffe zum ziehen.\n"
                             "Neue Kamprunde (3)\n");
 }
@@ -171,7 +171,7 @@ TEST_F(Weapons, KnockDown) {
     env.dice(6, {3, 4});
     c.force_knockdown(Num(4), Num(15));
     EXPECT_EQ(env.out.take(), "KK Probe+7. Misslungen (-1).\nWache geht zu boden.\n");
-    EXPECT_EQ(c.combatstatus.posture, "liegend");
+    EXPECT_EQ(c.combatstatus.posture, Posture::lying);
     EXPECT_EQ(c.status.initiative, Num(0));
 }
 
@@ -180,14 +180,14 @@ TEST_F(Weapons, BladeStormBladeWallAndRage) {
     combatant& c = wache({"Klingensturm", "Klingenwand", "Raserei"});
     put(c, "right", "Zweihänder");
     EXPECT_EQ(env.run("1 ks") + env.run("1 klingensturm") + env.run("1 kw"), "");
-    EXPECT_EQ(c.actions["actions"], Num(3));
-    EXPECT_EQ(c.actions["reactions"], Num(2));
+    EXPECT_EQ(c.actions[Act::actions], Num(3));
+    EXPECT_EQ(c.actions[Act::reactions], Num(2));
     EXPECT_TRUE(*c.status.bladestorm);
     EXPECT_TRUE(*c.status.bladewall);
     env.run("kr");
     EXPECT_FALSE(*c.status.bladestorm);
     EXPECT_FALSE(*c.status.bladewall);
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 
     EXPECT_EQ(env.run("1 ras"), "");
     EXPECT_EQ(c.status.initiative, Num(30.0));
@@ -201,21 +201,21 @@ TEST_F(Weapons, BladeStormBladeWallAndRage) {
     d.sfs = std::vector<std::string>{"Klingensturm", "Klingenwand"};
     EXPECT_EQ(env.run("2 ks"), "Mit Dolch kann Klingensturm nicht ausführen.\n");
     EXPECT_EQ(env.run("2 kw"), "Mit Dolch kann Klingenwand nicht ausführen.\n");
-    EXPECT_EQ(d.actions["actions"], Num(1));
+    EXPECT_EQ(d.actions[Act::actions], Num(1));
 }
 
 TEST_F(Weapons, ExchangeReactionsAndActions) {
     sword_allows_all();
     combatant& c = wache();
     put(c, "right", "Zweihänder");
-    c.actions["actions"] = Num(0);
-    c.actions["exreactions"] = Num(1);
+    c.actions[Act::actions] = Num(0);
+    c.actions[Act::exreactions] = Num(1);
     EXPECT_EQ(env.run("1 uat"), "Wache kann ohne Kampfgespür nicht mehr umwandeln.\n");
     c.sfs->push_back("Kampfgespür");
     EXPECT_EQ(env.run("1 uat"), "Wache wandelt eine Parade in eine Attacke um.\n");
-    EXPECT_EQ(c.actions["reactions"], Num(0));
-    EXPECT_EQ(c.actions["uactions"], Num(1));
-    EXPECT_EQ(c.actions["exreactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
+    EXPECT_EQ(c.actions[Act::uactions], Num(1));
+    EXPECT_EQ(c.actions[Act::exreactions], Num(0));
     EXPECT_EQ(env.run("1 uat"), "Wache hat keine Aktion mehr zum Umwandeln.\n");
 
     // The empty hand's type "-" allows both in the data; a dagger allows neither.
@@ -227,21 +227,21 @@ TEST_F(Weapons, ExchangeReactionsAndActions) {
     EXPECT_EQ(env.run("2 upa"), "Söldner beherrscht das Manöver Defensiver Kampfstil nicht.\n");
     d.sfs->push_back("Defensiver Kampfstil");
     EXPECT_EQ(env.run("2 upa"), "Söldner wandelt eine Attacke in eine Parade um.\n");
-    EXPECT_EQ(d.actions["ureactions"], Num(1));
-    EXPECT_EQ(d.actions["actions"], Num(0));
+    EXPECT_EQ(d.actions[Act::ureactions], Num(1));
+    EXPECT_EQ(d.actions[Act::actions], Num(0));
     EXPECT_EQ(env.run("2 upa"), "Söldner hat keine Rektion mehr zum Umwandeln.\n");
 
     // A player character converts without any test, even with nothing left.
     combatant& pc = env.add_pc("Hagen", "12");
-    pc.actions["actions"] = Num(0);
+    pc.actions[Act::actions] = Num(0);
     EXPECT_EQ(env.run("3 upa"), "Hagen wandelt eine Attacke in eine Parade um.\n");
-    EXPECT_EQ(pc.actions["actions"], Num(-1));
-    EXPECT_EQ(pc.actions["ureactions"], Num(1));
+    EXPECT_EQ(pc.actions[Act::actions], Num(-1));
+    EXPECT_EQ(pc.actions[Act::ureactions], Num(1));
 }
 
 TEST_F(Weapons, WhatBeastsAndPlayerCharactersCannotDo) {
     combatant& w = wolf();
-    const NumMap before = w.actions;
+    const Actions before = w.actions;
     EXPECT_EQ(env.run("1 z"), "Wolf ist ein Tier und hat keine Waffe zum Ziehen.\n");
     EXPECT_EQ(env.run("e1 2"), "Wolf ist ein Tier und kann nicht entwaffnet werden.\n");
     EXPECT_EQ(w.actions, before);
@@ -253,7 +253,7 @@ TEST_F(Weapons, WhatBeastsAndPlayerCharactersCannotDo) {
     EXPECT_EQ(env.run("1 upa"), "Mit nat. Waffe kann man weder Umwandeln noch Defensiven Kampfstil ausführen.\n");
 
     combatant& pc = env.add_pc("Hagen", "12");
-    const NumMap pc_before = pc.actions;
+    const Actions pc_before = pc.actions;
     const std::string refusal =
         "Hagen ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n";
     for (const char* line : {"2 ks", "2 kw", "2 ras", "e2"})

@@ -119,9 +119,9 @@ TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
     hit("sp1 9 rb 2");      // thresholds lowered by 2: two leg wounds
     hit("sp1 4 ra 0 x0,5"); // 2 damage points, no wound
     const combatant& hurt = session.list().combatants.at(1);
-    EXPECT_EQ(hurt.wounds.at("ko"), Num(1));
-    EXPECT_EQ(hurt.wounds.at("rb"), Num(2));
-    EXPECT_EQ(hurt.wounds.at("ra"), Num(0));
+    EXPECT_EQ(hurt.wounds[Zone::ko], Num(1));
+    EXPECT_EQ(hurt.wounds[Zone::rb], Num(2));
+    EXPECT_EQ(hurt.wounds[Zone::ra], Num(0));
     EXPECT_TRUE(hurt.lep->same(Num(12.0)));
     EXPECT_EQ(hurt.mods.at("lepmod"), Num(-1));
     EXPECT_EQ(env.rng.left(), 0u);

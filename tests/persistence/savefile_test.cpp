@@ -211,7 +211,7 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     const combatant& pc = loaded.combatants.at(1);
     EXPECT_TRUE(pc.extra.is("bk2"));
     EXPECT_TRUE(pc.inibasis.is("12.5"));
-    EXPECT_TRUE(pc.wounds.at("ko").same(Num(1)));
+    EXPECT_TRUE(pc.wounds[Zone::ko].same(Num(1)));
     EXPECT_TRUE(pc.status.ongoing.same(Num(2)));
     EXPECT_TRUE(pc.wep.empty());
     const combatant& nsc = loaded.combatants.at(2);
