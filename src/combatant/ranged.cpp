@@ -44,7 +44,7 @@ const Weapon* combatant::ranged_weapon() const {
 std::optional<combatant::Aim> combatant::start_rangedAttack(const Scalar& hitzone, Num call, bool fast) {
     const Weapon* w = ranged_weapon();
     if (!w) return std::nullopt;
-    if (check_action("activenoex").empty()) return std::nullopt;
+    if (!check_action(ActMode::activenoex)) return std::nullopt;
     const bool master = check_sf("Meisterschütze");
     const bool sharp = check_sf("Scharfschütze");
     Num time = loading_time(*w) + Num(1);
@@ -89,8 +89,7 @@ std::string combatant::get_distance(const WepKey& weapon, Num distance) const {
     std::size_t cls = 0;
     while (cls < RANGE_CLASSES.size() && !(distance < bounds[cls]))
         ++cls;
-    auto kk = attributes.find("KK");
-    if (w->minKK && kk != attributes.end() && kk->second < *w->minKK) ++cls;
+    if (w->minKK && attributes[Attr::KK] < *w->minKK) ++cls;
     return cls < RANGE_CLASSES.size() ? RANGE_CLASSES[cls] : "nan";
 }
 
@@ -98,8 +97,8 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
                                       Num mod) {
     const Weapon* w = ranged_weapon();
     if (!w) return RollResult::nan();
-    const std::string action = check_action("activenoex");
-    if (action.empty()) return RollResult::nan();
+    const std::optional<Act> action = check_action(ActMode::activenoex);
+    if (!action) return RollResult::nan();
     Num range_diff = Num(0), size_diff = Num(0), zone_diff = Num(0), call_diff = Num(0), carry = Num(0);
     if (distance != Num(0)) {
         const std::string cls = get_distance(RIGHT, distance);
@@ -128,7 +127,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
         call_diff = call;
         carry = carry + call_diff;
     }
-    const Num noted = mods["nextmod"];
+    const Num noted = mods[Mod::nextmod];
     const Num value = get_rangevalue("ra");
     const Num effective = value - range_diff - size_diff - zone_diff - call_diff - mod;
     const int roll = w20(rng());
@@ -137,11 +136,11 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     do_action(action);
     if (quality >= Num(0) && roll != 20) {
         say("%s attackiert erfolgreich  mit dem %s!", {name, weapon_name});
-        mods["nextmod"] = Num(0);
+        mods[Mod::nextmod] = Num(0);
     } else {
         say("%s trifft nicht mit dem %s!", {name, weapon_name});
         if (roll == 20 && effective - Num(w20(rng())) < Num(0)) blooper(RIGHT);
-        mods["nextmod"] = -carry;
+        mods[Mod::nextmod] = -carry;
     }
     debug_probe("FK", value - noted, noted, effective, Num(roll));
     if (roll == 1 && quality >= Num(0)) {

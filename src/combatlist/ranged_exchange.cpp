@@ -58,7 +58,7 @@ void combatlist::ranged_attack(const RangedRequest& request) {
     if (!shooter) throw InternalError("ranged attack by an empty slot: " + std::to_string(request.fighter));
     // Refused before anything is asked for or spent.
     if (!shooter->ranged_weapon()) return;
-    if (shooter->check_action("allnoex").empty()) return;
+    if (!shooter->check_action(ActMode::allnoex)) return;
     auto aim = shooter->start_rangedAttack(request.hitzone, request.call, request.fast);
     if (!aim) return;
     Onstore shot;

@@ -72,17 +72,17 @@ TEST_F(Shooting, AimingTime) {
         ASSERT_TRUE(aim) << k.time;
         EXPECT_EQ(aim->time.str(), k.time) << k.laden << " " << k.zone.str() << " " << k.call;
         EXPECT_EQ(aim->mod.str(), k.mod) << k.time;
-        EXPECT_EQ(c.actions["actions"], Num(1)) << "the aiming spends nothing";
+        EXPECT_EQ(c.actions[Act::actions], Num(1)) << "the aiming spends nothing";
         env.list.combatants.clear();
     }
 }
 
 TEST_F(Shooting, AimingNeedsAnAttackActionAndARangedWeapon) {
     combatant& c = shooter();
-    c.actions["actions"] = Num(0);
+    c.actions[Act::actions] = Num(0);
     EXPECT_FALSE(c.start_rangedAttack(Num(0), Num(0), false));
     EXPECT_EQ(env.out.take(), "Jäger hat keine passenden Angriffsaktionen mehr!\n");
-    c.actions["uactions"] = Num(1);
+    c.actions[Act::uactions] = Num(1);
     EXPECT_TRUE(c.start_rangedAttack(Num(0), Num(0), false));
     c.wep[std::string("right")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
     EXPECT_FALSE(c.start_rangedAttack(Num(0), Num(0), false));
@@ -103,9 +103,9 @@ TEST_F(Shooting, RangeClassesAndTheStrengthBelowMinKK) {
                                                                 {60, "ew", "nan"},
                                                                 {99, "ew", "nan"},
                                                                 {100, "nan", "nan"}}) {
-        c.attributes["KK"] = Num(11.0);
+        c.attributes[Attr::KK] = Num(11.0);
         EXPECT_EQ(c.get_distance(right, Num(metres)), strong) << metres;
-        c.attributes["KK"] = Num(10.0);
+        c.attributes[Attr::KK] = Num(10.0);
         EXPECT_EQ(c.get_distance(right, Num(metres)), weak) << metres;
     }
     c.wep[right].minKK.reset();
@@ -116,12 +116,12 @@ TEST_F(Shooting, RangeClassesAndTheStrengthBelowMinKK) {
 
 TEST_F(Shooting, OutOfRangeSpendsNothingAndKeepsTheCarryOver) {
     combatant& c = shooter();
-    c.mods["nextmod"] = Num(-3);
-    const NumMap budget = c.actions;
+    c.mods[Mod::nextmod] = Num(-3);
+    const Actions budget = c.actions;
     EXPECT_TRUE(c.do_rangedAttack(Num(100), "m", Num(0), Num(0), Num(0)).is_nan());
     EXPECT_EQ(env.out.take(), "Das Ziel liegt ausserhalb der Reichweite.\n");
     EXPECT_EQ(c.actions, budget);
-    EXPECT_EQ(c.mods["nextmod"], Num(-3));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(-3));
     EXPECT_EQ(env.rng.left(), 0u);
 }
 
@@ -159,29 +159,29 @@ TEST_F(Shooting, DifficultiesOfRangeSizeZoneCallAndModifier) {
 TEST_F(Shooting, HitAndMissMessagesCarryOverAndDebugLine) {
     combatant& c = shooter();
     env.list.debug = true;
-    c.mods["nextmod"] = Num(-2);
+    c.mods[Mod::nextmod] = Num(-2);
     env.dice(20, {14});
     RollResult r = c.do_rangedAttack(Num(0), "g", "br", Num(3), Num(0)); // 15.0 - 6 - 3
     EXPECT_EQ(r, RollResult::of(Num(-8.0)));
     EXPECT_EQ(env.out.take(), "Jäger trifft nicht mit dem Kurzbogen!\n"
                               "(DEBUG: FK 17, nextmod -2, effektiv 6, Wurf 14)\n");
-    EXPECT_EQ(c.mods["nextmod"], Num(-9));
-    EXPECT_EQ(c.actions["actions"], Num(0));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(-9));
+    EXPECT_EQ(c.actions[Act::actions], Num(0));
     EXPECT_EQ(c.status.actionini, Num(0));
 
-    c.actions["actions"] = Num(1);
+    c.actions[Act::actions] = Num(1);
     env.dice(20, {1, 8}); // 17.0 - 9 - 6 - 3 = -1.0: a 1 still misses, no confirmation roll
     EXPECT_EQ(c.do_rangedAttack(Num(0), "g", "br", Num(3), Num(0)), RollResult::of(Num(-2.0)));
     EXPECT_EQ(env.rng.left(), 1u);
     env.rng = ScriptedRandom();
     env.out.take();
 
-    c.actions["actions"] = Num(1);
+    c.actions[Act::actions] = Num(1);
     env.dice(20, {2});
     EXPECT_EQ(c.do_rangedAttack(Num(0), "g", "br", Num(3), Num(-9)), RollResult::of(Num(6.0)));
     EXPECT_EQ(env.out.take(), "Jäger attackiert erfolgreich  mit dem Kurzbogen!\n"
                               "(DEBUG: FK 17, nextmod -9, effektiv 8, Wurf 2)\n");
-    EXPECT_EQ(c.mods["nextmod"], Num(0));
+    EXPECT_EQ(c.mods[Mod::nextmod], Num(0));
 }
 
 TEST_F(Shooting, ZoneDifficultyOfTheShooterAbilities) {
@@ -196,7 +196,7 @@ TEST_F(Shooting, ZoneDifficultyOfTheShooterAbilities) {
             combatant& c = shooter({sf});
             env.dice(20, {19}); // a miss carries the zone difficulty over
             c.do_rangedAttack(Num(0), "g", k.zone, Num(0), Num(0));
-            EXPECT_EQ(c.mods["nextmod"], Num(-used)) << k.zone << " " << sf;
+            EXPECT_EQ(c.mods[Mod::nextmod], Num(-used)) << k.zone << " " << sf;
             env.list.combatants.clear();
         }
     }
@@ -235,7 +235,7 @@ TEST_F(Shooting, ShotWithoutARangedWeaponIsRefused) {
     c.wep[std::string("right")] = no_weapon();
     EXPECT_TRUE(c.do_rangedAttack(Num(10), "m", Num(0), Num(0), Num(0)).is_nan());
     EXPECT_EQ(env.out.take(), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 }
 
 } // namespace

@@ -40,9 +40,9 @@ TEST(RangedExchange, BowWithLoadingTimeOneFallsAtTheNextRoundStart) {
     EXPECT_EQ(env.run("1 20"), "");
     EXPECT_EQ(c.status.what, "Fernkampf");
     EXPECT_EQ(c.status.ongoing, Num(1)); // two actions, the first spent at once
-    EXPECT_EQ(c.combatstatus.overall, "ongoing");
-    EXPECT_EQ(c.actions["actions"], Num(1));
-    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.combatstatus.overall, Overall::ongoing);
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
     ASSERT_TRUE(c.status.onstore);
     EXPECT_EQ(c.status.onstore->action, "resolve_ranged");
     EXPECT_TRUE(shot_arg(c, "fighter").same(Num(1)));
@@ -90,14 +90,14 @@ TEST(RangedExchange, OutcomesOfAShotThatFallsWhileTheCommandRuns) {
 TEST(RangedExchange, WeakShooterLosesARangeClassAndTwoPoints) {
     Env env;
     combatant& c = bowman(env, 0.0);
-    c.attributes["KK"] = Num(10.0);
+    c.attributes[Attr::KK] = Num(10.0);
     env.dice(20, {5});  // 17.0 - 0 (near, not very near) - 2 = 15
     env.dice(6, {3});   // 3 + 4, TP+ of "n" 0, minus 2
     env.dice(20, {19});
     EXPECT_EQ(env.run("1 4"), "Jäger ist fertig mit Fernkampf.\n"
                               "Jäger attackiert erfolgreich  mit dem Kurzbogen!\n"
                               "Jäger trifft für 5(5+0) TP in den Kopf.\n");
-    c.actions["actions"] = Num(1);
+    c.actions[Act::actions] = Num(1);
     EXPECT_EQ(env.run("1 60"), "Jäger ist fertig mit Fernkampf.\nDas Ziel liegt ausserhalb der Reichweite.\n");
 }
 
@@ -124,15 +124,15 @@ TEST(RangedExchange, MissAndOutOfRangeAtTheEndOfTheAiming) {
     combatant& c = bowman(env, 0.0);
     env.dice(20, {12});
     EXPECT_EQ(env.run("1 20"), "Jäger ist fertig mit Fernkampf.\nJäger trifft nicht mit dem Kurzbogen!\n");
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 
     Env far;
     combatant& d = bowman(far, 0.0);
-    d.mods["nextmod"] = Num(-3);
+    d.mods[Mod::nextmod] = Num(-3);
     EXPECT_EQ(far.run("1 100"), "Jäger ist fertig mit Fernkampf.\nDas Ziel liegt ausserhalb der Reichweite.\n");
     // The unit given back at the end of the aiming stays unspent.
-    EXPECT_EQ(d.actions["actions"], Num(2));
-    EXPECT_EQ(d.mods["nextmod"], Num(-3));
+    EXPECT_EQ(d.actions[Act::actions], Num(2));
+    EXPECT_EQ(d.mods[Mod::nextmod], Num(-3));
     EXPECT_FALSE(d.status.onstore);
 }
 
@@ -165,7 +165,7 @@ TEST(RangedExchange, ReadingTheRangedFormOfAFighterLine) {
     for (const char* line : {"1 20 m ko x", "1 20 x", "1 20 ", "1 20 m  s", "1 20 ko ko"}) {
         Env env;
         combatant& c = bowman(env, 30.0);
-        const NumMap budget = c.actions;
+        const Actions budget = c.actions;
         EXPECT_EQ(env.run(line), UNKNOWN) << line;
         EXPECT_FALSE(c.status.onstore) << line;
         EXPECT_EQ(c.actions, budget) << line;
@@ -175,16 +175,16 @@ TEST(RangedExchange, ReadingTheRangedFormOfAFighterLine) {
 TEST(RangedExchange, RefusalsBeforeAnythingIsSpent) {
     Env env;
     combatant& c = bowman(env, 1.0);
-    c.actions["actions"] = Num(0); // only the reaction is left
+    c.actions[Act::actions] = Num(0); // only the reaction is left
     EXPECT_EQ(env.run("1 20"), "Jäger hat keine passenden Angriffsaktionen mehr!\n");
     EXPECT_EQ(c.status.ongoing, Num(0));
-    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
 
-    c.actions["actions"] = Num(1);
+    c.actions[Act::actions] = Num(1);
     c.wep[std::string("right")] = no_weapon();
     EXPECT_EQ(env.run("1 20"), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
-    c.actions["actions"] = Num(0);
-    c.actions["reactions"] = Num(0);
+    c.actions[Act::actions] = Num(0);
+    c.actions[Act::reactions] = Num(0);
     EXPECT_EQ(env.run("1 20"), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
 
     // A beast's line reads the digits as its attack number; asked directly, it has no bow.
