@@ -4,6 +4,7 @@
 #include "main/wxtext.hpp"
 
 #include <iostream>
+#include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
@@ -69,15 +70,20 @@ void Tharnok::start() {
     session_->render = [this](const combatlist&) { render(); };
     counter = 0;
 
+    view_ = ViewSettings(next_view_file_ ? *next_view_file_ : ViewSettings::default_file());
+    view_.load();
+    rendered_ = false;
+
     // 2. The windows, in this order.
     auto* control = new ControlFrame();
     auto* main = new MainFrame();
-    auto* show = new ShowFrame(main, u8("Kämpfer"), u8(" "));
+    mainframe_ = main;
+    auto* show = make_overview(main);
     auto* status = new StatusFrame(main);
     controlframe_ = control;
-    mainframe_ = main;
-    showframe_ = show;
     statusframe_ = status;
+    if (view_.messages != 100) status->set_zoom(view_.messages);
+    bind_zoom_keys(*status, *status->text_ctrl_1, [this](ZoomStep step) { zoom_messages(step); });
 
     // 3. Closing the main window ends the program.
     main->Bind(wxEVT_CLOSE_WINDOW, &Tharnok::evt_close_main, this);
@@ -100,6 +106,65 @@ void Tharnok::start() {
 
     // 7. From here on every text lands in the message window.
     route_.route(&status_buf_);
+}
+
+ShowFrame* Tharnok::make_overview(MainFrame* parent) {
+    auto* show = new ShowFrame(parent, u8("Kämpfer"), u8(" "));
+    showframe_ = show;
+    if (view_.overview != 100) show->set_zoom(view_.overview);
+    bind_zoom_keys(*show, *show->html, [this](ZoomStep step) { zoom_overview(step); });
+    return show;
+}
+
+void Tharnok::reopen_overview() {
+    ShowFrame* show = showframe_.get();
+    if (!show || show->IsBeingDeleted()) {
+        MainFrame* main = mainframe_.get();
+        if (!main) return;
+        show = make_overview(main);
+        // The page the overview would show now; a blank one before any rendering.
+        if (rendered_) render();
+    }
+    show->Show();
+    show->Raise();
+}
+
+void Tharnok::reopen_controlframe() {
+    ControlFrame* control = controlframe_.get();
+    if (!control || control->IsBeingDeleted()) {
+        control = new ControlFrame();
+        controlframe_ = control;
+    }
+    control->Show();
+    control->Raise();
+}
+
+void Tharnok::zoom_overview(ZoomStep step) {
+    const int percent = zoomed(view_.overview, step);
+    if (percent == view_.overview) return;
+    view_.overview = percent;
+    ShowFrame* show = showframe_.get();
+    if (show && !show->IsBeingDeleted()) show->set_zoom(percent);
+    remember_view();
+}
+
+void Tharnok::zoom_messages(ZoomStep step) {
+    const int percent = zoomed(view_.messages, step);
+    if (percent == view_.messages) return;
+    view_.messages = percent;
+    StatusFrame* status = statusframe_.get();
+    if (status && !status->IsBeingDeleted()) status->set_zoom(percent);
+    remember_view();
+}
+
+void Tharnok::remember_view() {
+    const std::string failure = view_.save();
+    // Said once a run: the zoom still works, it is only not kept for the next start.
+    if (!failure.empty() && !view_unsaved_said_) {
+        view_unsaved_said_ = true;
+        std::cout << "Der Zoom kann nicht für den nächsten Start gespeichert werden: " << failure << '\n';
+        std::cout.flush();
+    }
 }
 
 void Tharnok::shutdown() {
@@ -129,9 +194,15 @@ void Tharnok::to_end_of_messages() {
     if (status && !status->IsBeingDeleted()) status->text_ctrl_1->SetInsertionPointEnd();
 }
 
+void Tharnok::scroll_messages_to_end() {
+    StatusFrame* status = statusframe_.get();
+    if (status && !status->IsBeingDeleted()) status->show_end();
+}
+
 void Tharnok::render() {
+    rendered_ = true;
     ShowFrame* show = showframe_.get();
-    if (!show || show->IsBeingDeleted()) return; // closed by the user: nothing reopens it
+    if (!show || show->IsBeingDeleted()) return; // closed: the menu "Ansicht" opens it again
     session_->guarded([&] { show->set_page(list1().get_status()); });
 }
 
@@ -143,8 +214,12 @@ void Tharnok::do_it(const std::string& line) {
     to_end_of_messages();
     session_->do_it(line);
     counter = 0;
+    scroll_messages_to_end();
 }
 
-void Tharnok::undo() { session_->undo(); }
+void Tharnok::undo() {
+    session_->undo();
+    scroll_messages_to_end();
+}
 
 } // namespace tharnok

@@ -7,6 +7,7 @@
 #include "main/dialogs.hpp"
 #include "main/frames.hpp"
 #include "main/status_stream.hpp"
+#include "main/view_settings.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     // Seams for the window tests; take effect at the next start().
     void use_random(std::unique_ptr<Random> rng) { next_rng_ = std::move(rng); }
     void use_dialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
+    // Where the zoom is remembered (an empty path remembers nothing).
+    void use_view_file(std::filesystem::path file) { next_view_file_ = std::move(file); }
     RuleData& rule_data() { return data_; }
 
     // Start-up after the rule tables: a fresh encounter and the four windows, tiled and
@@ -55,6 +58,18 @@ public:
     void push_snapshot();
     // Moves the message window's insertion point to the end of its text.
     void to_end_of_messages();
+    // Scrolls the message window so that its newest line is in view.
+    void scroll_messages_to_end();
+
+    // Zoom of the overview and the message window, remembered between runs.
+    void zoom_overview(ZoomStep step);
+    void zoom_messages(ZoomStep step);
+    const ViewSettings& view() const { return view_; }
+
+    // The menu "Ansicht": a closed overview window or control panel opens again at its
+    // place; one still open comes to the front.
+    void reopen_overview();
+    void reopen_controlframe();
 
     combatlist& list1() { return session_->list(); }
     Session& session() { return *session_; }
@@ -71,6 +86,8 @@ public:
 
 private:
     void write_status(const std::string& bytes);
+    ShowFrame* make_overview(MainFrame* parent);
+    void remember_view();
 
     RuleData data_;
     std::unique_ptr<Random> rng_;
@@ -79,6 +96,11 @@ private:
     std::unique_ptr<Services> services_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<Dialogs> dialogs_;
+    std::optional<std::filesystem::path> next_view_file_;
+    ViewSettings view_;
+    bool view_unsaved_said_ = false;
+    // The overview page has been rendered at least once this run.
+    bool rendered_ = false;
     StatusStreamBuf status_buf_;
     StreamRoute route_;
 

@@ -8,27 +8,47 @@
 
 namespace tharnok {
 
+std::string with_save_ending(const std::string& path, int filter) {
+    if (filter != 0 || path.empty()) return path;
+    const std::string ending = ".thk";
+    if (path.size() >= ending.size()) {
+        std::string tail = path.substr(path.size() - ending.size());
+        for (char& ch : tail)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (tail == ending) return path;
+    }
+    // A name that ends in the folder separator is no file name to add to.
+    if (path.back() == '/') return path;
+    return path + ending;
+}
+
 namespace {
 
-std::optional<std::string> ask_path(wxWindow* parent, const std::string& message, const std::string& wildcard,
-                                    long style) {
+std::optional<SaveAnswer> ask_path(wxWindow* parent, const std::string& message, const std::string& wildcard,
+                                   long style) {
     wxFileDialog dialog(parent, u8(message), wxGetCwd(), wxEmptyString, u8(wildcard), style);
     dialog.SetFilterIndex(0);
-    std::optional<std::string> path;
-    if (dialog.ShowModal() == wxID_OK) path = from_wx(dialog.GetPath());
-    return path;
+    std::optional<SaveAnswer> answer;
+    if (dialog.ShowModal() == wxID_OK) answer = SaveAnswer{from_wx(dialog.GetPath()), dialog.GetFilterIndex()};
+    return answer;
 }
 
 } // namespace
 
 std::optional<std::string> ToolkitDialogs::open_path(wxWindow* parent, const std::string& message,
                                                      const std::string& wildcard) {
-    return ask_path(parent, message, wildcard, wxFD_OPEN);
+    auto answer = ask_path(parent, message, wildcard, wxFD_OPEN);
+    if (!answer) return std::nullopt;
+    return answer->path;
 }
 
-std::optional<std::string> ToolkitDialogs::save_path(wxWindow* parent, const std::string& message,
-                                                     const std::string& wildcard) {
+std::optional<SaveAnswer> ToolkitDialogs::save_path(wxWindow* parent, const std::string& message,
+                                                    const std::string& wildcard) {
     return ask_path(parent, message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+bool ToolkitDialogs::ask_yes_no(wxWindow* parent, const std::string& message, const std::string& caption) {
+    return wxMessageBox(u8(message), u8(caption), wxYES_NO | wxICON_QUESTION, parent) == wxYES;
 }
 
 void ToolkitDialogs::error_box(wxWindow* parent, const std::string& message, const std::string& caption) {

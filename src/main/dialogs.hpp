@@ -8,16 +8,28 @@
 
 namespace tharnok {
 
+struct SaveAnswer {
+    std::string path;
+    int filter = 0;
+};
+
+// The path a save is written to: with the save-file filter chosen, a name typed
+// without the ending ".thk" (in any case) gets it, so the load dialog shows the file.
+std::string with_save_ending(const std::string& path, int filter);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // The chosen path, or nothing when the user cancels.
     virtual std::optional<std::string> open_path(wxWindow* parent, const std::string& message,
                                                  const std::string& wildcard) = 0;
-    virtual std::optional<std::string> save_path(wxWindow* parent, const std::string& message,
-                                                 const std::string& wildcard) = 0;
+    // The path as the dialog gives it and the filter entry chosen (0 the first).
+    virtual std::optional<SaveAnswer> save_path(wxWindow* parent, const std::string& message,
+                                                const std::string& wildcard) = 0;
     // A message box with an OK button and the error icon.
     virtual void error_box(wxWindow* parent, const std::string& message, const std::string& caption) = 0;
+    // A question with the buttons Ja and Nein; true for Ja.
+    virtual bool ask_yes_no(wxWindow* parent, const std::string& message, const std::string& caption) = 0;
 };
 
 // The real dialogs of the toolkit.
@@ -25,9 +37,10 @@ class ToolkitDialogs final : public Dialogs {
 public:
     std::optional<std::string> open_path(wxWindow* parent, const std::string& message,
                                          const std::string& wildcard) override;
-    std::optional<std::string> save_path(wxWindow* parent, const std::string& message,
-                                         const std::string& wildcard) override;
+    std::optional<SaveAnswer> save_path(wxWindow* parent, const std::string& message,
+                                        const std::string& wildcard) override;
     void error_box(wxWindow* parent, const std::string& message, const std::string& caption) override;
+    bool ask_yes_no(wxWindow* parent, const std::string& message, const std::string& caption) override;
 };
 
 } // namespace tharnok

@@ -1,6 +1,9 @@
 #pragma once
 // The four windows of the desktop program.
 
+#include "main/view_settings.hpp"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,10 @@ namespace tharnok {
 // unreadable file leaves the toolkit's default icon.
 void set_icon_from(wxTopLevelWindow& window, const std::string& filename);
 
+// Ctrl++, Ctrl+-, Ctrl+0 anywhere in `frame` and the wheel with Ctrl over `view` ask
+// for a zoom step.
+void bind_zoom_keys(wxWindow& frame, wxWindow& view, std::function<void(ZoomStep)> step);
+
 // The overview window: the HTML overview page of all shown fighters.
 class ShowFrame final : public wxFrame {
 public:
@@ -30,11 +37,15 @@ public:
     void set_page(const std::string& page);
     // The page last given, as given.
     const std::string& page() const { return page_; }
+    // Font sizes in percent of the usual ones; the page is laid out anew.
+    void set_zoom(int percent);
+    int zoom() const { return zoom_; }
 
     wxHtmlWindow* html = nullptr;
 
 private:
     std::string page_;
+    int zoom_ = 100;
 };
 
 // The message window: every line the program writes. It has no close box.
@@ -43,8 +54,17 @@ public:
     explicit StatusFrame(wxWindow* parent);
     // Inserts the text at the insertion point, unchanged.
     void write(const wxString& text);
+    // Scrolls so that the last line is in view.
+    void show_end();
+    // Font size in percent of the usual one.
+    void set_zoom(int percent);
+    int zoom() const { return zoom_; }
 
     wxTextCtrl* text_ctrl_1 = nullptr;
+
+private:
+    wxFont base_font_;
+    int zoom_ = 100;
 };
 
 // The control panel. Its lists and buttons are not built yet; the window already
@@ -94,6 +114,8 @@ public:
 
     static constexpr int ID_LOAD = 1;
     static constexpr int ID_SAVE = 2;
+    static constexpr int ID_SHOW_OVERVIEW = 3;
+    static constexpr int ID_SHOW_CONTROL = 4;
 
 private:
     void build_controls();

@@ -8,6 +8,7 @@
 #include "persistence/savefile.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -45,6 +46,10 @@ MainFrame::MainFrame()
     datei->Append(ID_LOAD, "&Laden");
     datei->Append(ID_SAVE, "&Speichern");
     menubar->Append(datei, "Datei");
+    auto* ansicht = new wxMenu();
+    ansicht->Append(ID_SHOW_OVERVIEW, u8("&Kämpfer"));
+    ansicht->Append(ID_SHOW_CONTROL, "&Controller");
+    menubar->Append(ansicht, "Ansicht");
     SetMenuBar(menubar);
     CreateToolBar()->Realize();
 
@@ -52,6 +57,8 @@ MainFrame::MainFrame()
 
     Bind(wxEVT_MENU, &MainFrame::evt_load, this, ID_LOAD);
     Bind(wxEVT_MENU, &MainFrame::evt_save, this, ID_SAVE);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_overview(); }, ID_SHOW_OVERVIEW);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_controlframe(); }, ID_SHOW_CONTROL);
     combo_box_2_copy->Bind(wxEVT_TEXT, &MainFrame::evt_writeE, this);
     combo_box_2_copy->Bind(wxEVT_COMBOBOX, &MainFrame::evt_selectE, this);
     button_1->Bind(wxEVT_BUTTON, &MainFrame::evt_pressE, this);
@@ -164,6 +171,7 @@ void MainFrame::evt_pressE(wxCommandEvent&) {
         a.list1().add_combatant(*Eselection);
     });
     a.render();
+    a.scroll_messages_to_end();
 }
 
 void MainFrame::evt_pressK(wxCommandEvent&) {
@@ -189,6 +197,7 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
         a.list1().add_group(*Kselection, *number);
     });
     a.render();
+    a.scroll_messages_to_end();
 }
 
 void MainFrame::evt_enter_text(wxCommandEvent&) {
@@ -256,10 +265,19 @@ void MainFrame::do_load() {
 
 void MainFrame::do_save() {
     Tharnok& a = app();
-    const auto path = a.dialogs().save_path(this, "Speichern unter...", wildcard);
-    if (!path) return;
+    const auto answer = a.dialogs().save_path(this, "Speichern unter...", wildcard);
+    if (!answer) return;
+    const std::string path = with_save_ending(answer->path, answer->filter);
+    // The dialog asked about the name as typed; the file written is the one with the
+    // ending, so a file of that name is asked about here.
+    if (path != answer->path && std::filesystem::exists(path)) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (!a.dialogs().ask_yes_no(this, "Die Datei \"" + name + "\" gibt es schon. Soll sie ersetzt werden?",
+                                    "Speichern unter..."))
+            return;
+    }
     try {
-        save_combatlist(*path, a.list1());
+        save_combatlist(path, a.list1());
     } catch (const std::exception& e) {
         a.dialogs().error_box(this, e.what(), "Speichern fehlgeschlagen");
     }

@@ -3,6 +3,7 @@
 
 #include "main/wxtext.hpp"
 
+#include <cmath>
 #include <wx/filefn.h>
 #include <wx/html/htmlwin.h>
 #include <wx/iconbndl.h>
@@ -23,13 +24,38 @@ void set_icon_from(wxTopLevelWindow& window, const std::string& filename) {
     if (icons.IsOk()) window.SetIcons(icons);
 }
 
+void bind_zoom_keys(wxWindow& frame, wxWindow& view, std::function<void(ZoomStep)> step) {
+    // The key hook sees the keys before the focused child; the characters cover the
+    // plus key with and without Shift on both German and English keyboards.
+    frame.Bind(wxEVT_CHAR_HOOK, [step](wxKeyEvent& event) {
+        if (event.GetModifiers() & wxMOD_CONTROL) {
+            const int key = event.GetKeyCode();
+            const wxChar ch = event.GetUnicodeKey();
+            if (ch == '+' || ch == '=' || key == WXK_NUMPAD_ADD) return step(ZoomStep::in);
+            if (ch == '-' || key == WXK_NUMPAD_SUBTRACT) return step(ZoomStep::out);
+            if (ch == '0' || key == WXK_NUMPAD0) return step(ZoomStep::reset);
+        }
+        event.Skip();
+    });
+    view.Bind(wxEVT_MOUSEWHEEL, [step](wxMouseEvent& event) {
+        if (!event.ControlDown() || event.GetWheelRotation() == 0) return event.Skip();
+        step(event.GetWheelRotation() > 0 ? ZoomStep::in : ZoomStep::out);
+    });
+}
+
+namespace {
+bool on_gtk2() {
+    const wxPlatformInfo& platform = wxPlatformInfo::Get();
+    return platform.GetPortId() == wxPORT_GTK && platform.GetToolkitMajorVersion() == 2;
+}
+int scaled(double size, int percent) { return std::max(1, static_cast<int>(std::lround(size * percent / 100.0))); }
+} // namespace
+
 ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& content, const wxPoint& pos,
                      const wxSize& size, long style)
     : wxFrame(parent, wxID_ANY, title, pos, size, style) {
     html = new wxHtmlWindow(this, wxID_ANY);
-    const wxPlatformInfo& platform = wxPlatformInfo::Get();
-    if (platform.GetPortId() == wxPORT_GTK && platform.GetToolkitMajorVersion() == 2)
-        html->SetStandardFonts();
+    if (on_gtk2()) html->SetStandardFonts();
     page_ = from_wx(content);
     html->SetPage(content);
     set_icon_from(*this, "combatants.ico");
@@ -40,12 +66,31 @@ void ShowFrame::set_page(const std::string& page) {
     html->SetPage(u8(page));
 }
 
+void ShowFrame::set_zoom(int percent) {
+    zoom_ = percent;
+    if (on_gtk2()) {
+        html->SetStandardFonts(scaled(wxNORMAL_FONT->GetPointSize(), percent));
+    } else {
+        // The HTML window's own sizes for <font size=1> to 7, from the usual base of
+        // the system font (at least 10 points), with the base scaled.
+        const double base = std::max(10, wxNORMAL_FONT->GetPointSize()) * percent / 100.0;
+        const double factors[7] = {0.75, 0.83, 1.0, 1.2, 1.44, 1.73, 2.0};
+        int sizes[7];
+        for (int i = 0; i < 7; ++i)
+            sizes[i] = std::max(1, static_cast<int>(base * factors[i]));
+        html->SetFonts(wxEmptyString, wxEmptyString, sizes);
+    }
+    // New fonts take effect only when the page is laid out again.
+    html->SetPage(u8(page_));
+}
+
 StatusFrame::StatusFrame(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Status", wxPoint(400, 1), wxSize(400, 500),
               wxCAPTION | wxMINIMIZE_BOX | wxRESIZE_BORDER) {
     text_ctrl_1 = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
     text_ctrl_1->SetMinSize(wxSize(400, 500));
+    base_font_ = text_ctrl_1->GetFont();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text_ctrl_1, 0, wxEXPAND, 0);
     SetSizer(sizer);
@@ -62,6 +107,16 @@ StatusFrame::StatusFrame(wxWindow* parent)
 }
 
 void StatusFrame::write(const wxString& text) { text_ctrl_1->WriteText(text); }
+
+void StatusFrame::show_end() { text_ctrl_1->ShowPosition(text_ctrl_1->GetLastPosition()); }
+
+void StatusFrame::set_zoom(int percent) {
+    zoom_ = percent;
+    wxFont font = base_font_;
+    font.SetFractionalPointSize(base_font_.GetFractionalPointSize() * percent / 100.0);
+    text_ctrl_1->SetFont(font);
+    show_end();
+}
 
 ControlFrame::ControlFrame()
     : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450), wxDEFAULT_FRAME_STYLE) {

@@ -23,171 +23,14 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "desk_test.hpp"
+
 namespace tharnok {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the file dialogs with queued paths and records the message boxes.
-class AnsweringDialogs final : public Dialogs {
-public:
-    std::deque<std::optional<std::string>> paths;
-    std::vector<std::string> asked;                         // dialog messages
-    std::vector<std::pair<std::string, std::string>> boxes; // caption, message
-
-    std::optional<std::string> open_path(wxWindow*, const std::string& message,
-                                         const std::string& wildcard) override {
-        return answer(message, wildcard);
-    }
-    std::optional<std::string> save_path(wxWindow*, const std::string& message,
-                                         const std::string& wildcard) override {
-        return answer(message, wildcard);
-    }
-    void error_box(wxWindow*, const std::string& message, const std::string& caption) override {
-        boxes.emplace_back(caption, message);
-    }
-
-private:
-    std::optional<std::string> answer(const std::string& message, const std::string& wildcard) {
-        asked.push_back(message);
-        EXPECT_EQ(wildcard, "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*");
-        if (paths.empty()) return std::nullopt;
-        auto p = paths.front();
-        paths.pop_front();
-        return p;
-    }
-};
-
-class DeskTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home_ = fs::current_path();
-        scratch_ = fs::temp_directory_path() /
-                   ("tharnok-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
-        boot();
-    }
-    void TearDown() override {
-        halt();
-        fs::current_path(home_);
-        fs::remove_all(scratch_);
-    }
-
-    void boot() {
-        auto dialogs = std::make_unique<AnsweringDialogs>();
-        dialogs_ = dialogs.get();
-        app().use_dialogs(std::move(dialogs));
-        auto rng = std::make_unique<ScriptedRandom>();
-        rng_ = rng.get();
-        app().use_random(std::move(rng));
-        app().start();
-        settle();
-    }
-    // Generating fighters draws many dice: those tests run on seeded dice and check
-    // what follows from the draws, not the draws themselves.
-    void boot_with_seeded_dice() {
-        halt();
-        auto dialogs = std::make_unique<AnsweringDialogs>();
-        dialogs_ = dialogs.get();
-        app().use_dialogs(std::move(dialogs));
-        rng_ = nullptr;
-        app().use_random(std::make_unique<EngineRandom>(20240601ULL));
-        app().start();
-        settle();
-    }
-    // Chooses an entry of a list as a click would.
-    static void choose(wxComboBox* box, const std::string& entry) {
-        const int index = box->FindString(u8(entry), true);
-        ASSERT_NE(index, wxNOT_FOUND) << entry;
-        box->SetSelection(index);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(index);
-        event.SetString(u8(entry));
-        box->GetEventHandler()->ProcessEvent(event);
-        settle();
-    }
-    // The page as the overview window shows it, as plain text.
-    std::string shown_page() { return from_wx(app().showframe()->html->ToText()); }
-    void halt() {
-        app().shutdown();
-        settle();
-    }
-    // Starts the program anew with `dir` as the working directory.
-    void restart_in(const fs::path& dir) {
-        halt();
-        fs::current_path(dir);
-        boot();
-    }
-    static void settle() {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-
-    MainFrame& main() { return *app().mainframe(); }
-    wxTextCtrl& command_line() { return *main().text_ctrl_1; }
-
-    // Types a line into the command line and presses Enter.
-    void enter(const std::string& line) {
-        command_line().ChangeValue(u8(line));
-        wxCommandEvent event(wxEVT_TEXT_ENTER, command_line().GetId());
-        event.SetEventObject(&command_line());
-        command_line().GetEventHandler()->ProcessEvent(event);
-        settle();
-    }
-    void key(int code) {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = code;
-        event.SetEventObject(&command_line());
-        command_line().GetEventHandler()->ProcessEvent(event);
-        settle();
-    }
-    static void press(wxButton* button) {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-        settle();
-    }
-    static void type_into(wxComboBox* box, const std::string& text) {
-        box->SetValue(u8(text)); // sends the text-changed event like typing does
-        settle();
-    }
-    // Lets the toolkit work until the condition holds (real input takes a moment).
-    static bool pump_until(const std::function<bool()>& done) {
-        for (int i = 0; i < 300; ++i) {
-            wxYield();
-            if (done()) return true;
-            wxMilliSleep(10);
-        }
-        return done();
-    }
-    std::string shown_line() { return from_wx(command_line().GetValue()); }
-    std::string messages() { return from_wx(app().statusframe()->text_ctrl_1->GetValue()); }
-    // What the message window gained since the last call.
-    std::string new_messages() {
-        std::string all = messages();
-        std::string fresh = all.substr(std::min(seen_, all.size()));
-        seen_ = all.size();
-        return fresh;
-    }
-    std::string page() { return app().showframe()->page(); }
-    std::size_t depth() { return app().session().undo_depth(); }
-
-    fs::path write_file(const std::string& name, const std::string& content) {
-        fs::path p = scratch_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << content;
-        return p;
-    }
-
-    AnsweringDialogs* dialogs_ = nullptr;
-    ScriptedRandom* rng_ = nullptr;
-    fs::path home_;
-    fs::path scratch_;
-    std::size_t seen_ = 0;
-};
+using desk::AnsweringDialogs;
+using desk::DeskTest;
 
 TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     Tharnok& a = app();
@@ -230,8 +73,11 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     // The texts of the main window, letter by letter.
     wxMenuBar* menus = main().GetMenuBar();
     ASSERT_NE(menus, nullptr);
-    ASSERT_EQ(menus->GetMenuCount(), 1u);
+    ASSERT_EQ(menus->GetMenuCount(), 2u);
     EXPECT_EQ(from_wx(menus->GetMenuLabel(0)), "Datei");
+    EXPECT_EQ(from_wx(menus->GetMenuLabel(1)), "Ansicht");
+    EXPECT_EQ(from_wx(menus->FindItem(MainFrame::ID_SHOW_OVERVIEW)->GetItemLabel()), "&Kämpfer");
+    EXPECT_EQ(from_wx(menus->FindItem(MainFrame::ID_SHOW_CONTROL)->GetItemLabel()), "&Controller");
     ASSERT_NE(menus->FindItem(1), nullptr);
     ASSERT_NE(menus->FindItem(2), nullptr);
     EXPECT_EQ(from_wx(menus->FindItem(1)->GetItemLabel()), "&Laden");

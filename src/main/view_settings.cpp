@@ -1,0 +1,85 @@
+#include "main/view_settings.hpp"
+
+#include "auxiliary/num.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace tharnok {
+
+namespace fs = std::filesystem;
+
+int zoomed(int percent, ZoomStep step) {
+    switch (step) {
+    case ZoomStep::reset:
+        return 100;
+    case ZoomStep::in:
+        for (int level : ZOOM_LEVELS)
+            if (level > percent) return level;
+        return ZOOM_LEVELS.back();
+    case ZoomStep::out:
+        for (auto it = ZOOM_LEVELS.rbegin(); it != ZOOM_LEVELS.rend(); ++it)
+            if (*it < percent) return *it;
+        return ZOOM_LEVELS.front();
+    }
+    return percent;
+}
+
+fs::path ViewSettings::default_file() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !fs::path(home).is_absolute()) return {};
+        base = fs::path(home) / ".config";
+    }
+    return base / "tharnok" / "ansicht.conf";
+}
+
+void ViewSettings::load() {
+    if (file_.empty()) return;
+    std::ifstream in(file_);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const auto value = parse_int(line.substr(eq + 1));
+        if (!value || std::find(ZOOM_LEVELS.begin(), ZOOM_LEVELS.end(), *value) == ZOOM_LEVELS.end()) continue;
+        if (key == "overview")
+            overview = static_cast<int>(*value);
+        else if (key == "messages")
+            messages = static_cast<int>(*value);
+    }
+}
+
+std::string ViewSettings::save() const {
+    if (file_.empty()) return {};
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (ec) return file_.parent_path().string() + ": " + ec.message();
+    const fs::path temp = file_.string() + ".neu";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << "# Tharnok: Zoom der Fenster in Prozent\n"
+            << "overview=" << overview << "\n"
+            << "messages=" << messages << "\n";
+        out.flush();
+        if (!out) return temp.string() + ": " + std::strerror(errno);
+    }
+    fs::rename(temp, file_, ec);
+    if (ec) {
+        const std::string why = file_.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return why;
+    }
+    return {};
+}
+
+} // namespace tharnok
