@@ -72,6 +72,9 @@ public:
     // above MAX_GROUP_SIZE is refused before anything is read or drawn.
     static constexpr std::int64_t MAX_GROUP_SIZE = 100;
     void add_group(const std::string& filename, std::int64_t number);
+    // The archetype and beast names a group of `number` would be made of, in the
+    // order they are added; all of the group's draws happen here.
+    std::vector<std::string> compose_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
     // The whole overview page as one HTML text. Throws when a shown fighter's

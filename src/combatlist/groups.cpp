@@ -10,6 +10,11 @@ std::string too_big_group_message() {
 }
 
 void combatlist::add_group(const std::string& filename, std::int64_t number) {
+    for (const auto& name : compose_group(filename, number))
+        add_combatant(name);
+}
+
+std::vector<std::string> combatlist::compose_group(const std::string& filename, std::int64_t number) {
     // A typed size of millions would build that many names before a single fighter.
     if (number > MAX_GROUP_SIZE) throw Error(too_big_group_message());
     const std::string shown = K_path + filename + ".txt";
@@ -49,9 +54,7 @@ void combatlist::add_group(const std::string& filename, std::int64_t number) {
         }
     }
     if (names.size() > limit) names.resize(limit);
-
-    for (const auto& name : names)
-        add_combatant(name);
+    return names;
 }
 
 } // namespace tharnok
