@@ -1,6 +1,7 @@
 #include "auxiliary/num.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,67 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 bool within_range(Num v) {
     if (v.is_int()) return v.int_value() <= 9'000'000'000'000'000'000 && v.int_value() >= -9'000'000'000'000'000'000;
     return std::isfinite(v.value()) && std::fabs(v.value()) <= MAX_MAGNITUDE;
+}
+
+std::size_t utf8_valid_prefix(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07u;
+        } else {
+            return i;
+        }
+        if (i + len > n) return i;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0u) != 0x80u) return i;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode.
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += len;
+    }
+    return n;
+}
+
+bool valid_utf8(std::string_view s) { return utf8_valid_prefix(s) == s.size(); }
+
+std::string utf8_fault(std::string_view s) {
+    const std::size_t at = utf8_valid_prefix(s);
+    if (at == s.size()) return "";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(s[at])));
+    return "kein gültiges UTF-8 (Byte " + std::string(hex) + " an Stelle " + std::to_string(at + 1) + ")";
+}
+
+std::string shown_bytes(std::string_view s) {
+    std::string out;
+    while (!s.empty()) {
+        const std::size_t good = utf8_valid_prefix(s);
+        out.append(s.substr(0, good));
+        if (good == s.size()) break;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(s[good])));
+        out += hex;
+        s.remove_prefix(good + 1);
+    }
+    return out;
 }
 
 std::string Scalar::str() const { return is_text() ? text() : num().str(); }

@@ -119,6 +119,15 @@ inline constexpr double MAX_MAGNITUDE = 9.0e18;
 // True when the value is finite and within MAX_MAGNITUDE.
 bool within_range(Num v);
 
+// UTF-8 text: the length of the valid start of `s` (overlong forms, surrogates and
+// code points beyond Unicode count as invalid), whether all of it is valid, the
+// German description of the first fault ("" when none: "kein gültiges UTF-8 (Byte
+// 0xF6 an Stelle 2)"), and `s` with every invalid byte written as \xF6, for messages.
+std::size_t utf8_valid_prefix(std::string_view s);
+bool valid_utf8(std::string_view s);
+std::string utf8_fault(std::string_view s);
+std::string shown_bytes(std::string_view s);
+
 // One argument of a message format: "%s" inserts its printed form, "%i" its
 // integer value with the fraction dropped toward zero.
 class FmtArg {

@@ -25,6 +25,10 @@ std::vector<NumberedLine> read_lines(const std::string& path, const std::string&
         std::size_t end = all.find_first_of("\r\n", pos);
         std::string text = all.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         ++lineno;
+        // Every text of the program is UTF-8; a file saved in another encoding would
+        // put bytes into names that no save file can hold.
+        if (!valid_utf8(text))
+            throw DataError(shown + ", Zeile " + std::to_string(lineno) + ": " + utf8_fault(text) + ".");
         if (!text.empty()) lines.push_back({lineno, std::move(text)});
         if (end == std::string::npos) break;
         pos = end + 1;

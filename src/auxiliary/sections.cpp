@@ -66,7 +66,11 @@ std::string quoted(const Field& f) {
     return "[" + join(parts, ", ") + "]";
 }
 
-std::vector<std::string> list_folder(const std::string& root, const std::string& folder) {
+// The names of the folder's ".txt" files. A name that is no UTF-8 text is left out
+// (it would become a fighter's archetype that no save file can hold) and, when
+// `unlisted` is given, described there.
+std::vector<std::string> list_folder(const std::string& root, const std::string& folder,
+                                     std::vector<std::string>* unlisted = nullptr) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code ec;
@@ -74,8 +78,14 @@ std::vector<std::string> list_folder(const std::string& root, const std::string&
     for (; !ec && it != end; it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         std::string n = it->path().filename().string();
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
-            names.push_back(n.substr(0, n.size() - 4));
+        if (n.size() <= 4 || n.compare(n.size() - 4, 4, ".txt") != 0) continue;
+        if (!valid_utf8(n)) {
+            if (unlisted)
+                unlisted->push_back(folder + shown_bytes(n) + ": Der Dateiname ist " + utf8_fault(n) +
+                                    "; die Datei wird nicht angeboten.");
+            continue;
+        }
+        names.push_back(n.substr(0, n.size() - 4));
     }
     std::sort(names.begin(), names.end()); // by byte value: "_" after capitals, umlauts last
     return names;
@@ -272,7 +282,8 @@ Armor get_beastarmor(Random& rng, const Section& combatvals, const DataLine& lin
 std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons) {
     std::map<std::int64_t, Weapon> weps;
     std::int64_t number = 0;
-    for (const auto& line : weapons.lines) {
+    // Every attack of a beast and its overview row use its first natural weapon.
+    for (const auto& line : need_lines(weapons).lines) {
         Weapon w;
         w.name = weapons.text(line, 0);
         w.type = "nat. Waffe";
@@ -298,5 +309,13 @@ std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons)
 
 std::vector<std::string> get_Ecombatants(const std::string& root) { return list_folder(root, E_path); }
 std::vector<std::string> get_Kcombatants(const std::string& root) { return list_folder(root, K_path); }
+
+std::vector<std::string> get_unlisted_files(const std::string& root) {
+    std::vector<std::string> unlisted;
+    list_folder(root, E_path, &unlisted);
+    list_folder(root, K_path, &unlisted);
+    std::sort(unlisted.begin(), unlisted.end());
+    return unlisted;
+}
 
 } // namespace tharnok

@@ -96,6 +96,9 @@ std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons)
 // files, below `root` (empty: the working directory). A missing folder lists nothing.
 std::vector<std::string> get_Ecombatants(const std::string& root = "");
 std::vector<std::string> get_Kcombatants(const std::string& root = "");
+// One German line for every file of both folders that the lists leave out because
+// its name is no UTF-8 text.
+std::vector<std::string> get_unlisted_files(const std::string& root = "");
 
 // `root` joined with a relative path (the relative path itself when root is empty).
 std::string under_root(const std::string& root, const std::string& rel);

@@ -169,6 +169,12 @@ bool CliApp::front_command(const std::string& line) {
 }
 
 bool CliApp::handle(const std::string& line) {
+    // A terminal set to another encoding sends bytes that no save file can hold.
+    if (!valid_utf8(line)) {
+        services_.out.line("Die Zeile ist " + utf8_fault(line) +
+                           " und wurde nicht ausgeführt; das Terminal muss UTF-8 senden.");
+        return true;
+    }
     if (line == "back") {
         session_.undo();
         return true;

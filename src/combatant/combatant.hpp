@@ -223,6 +223,10 @@ public:
     // ---- damage and wounds (damage.cpp) ----
     // The most dice a damage roll rolls; a weapon with more (or fewer than 0) is refused.
     static constexpr std::int64_t MAX_DICE = 1000;
+    // Counts that the rules run through one by one (the actions of a budget, a beast's
+    // actions per round) stay within this bound, so that no round can hang; generation
+    // and the save reader hold to it alike.
+    static constexpr std::int64_t MAX_COUNT = 10000;
     // Rolls and announces the damage of one hit by this fighter. `hitzone` and
     // `distance` are texts, or 0 for none (0 or "0" as zone: rolled with a w20);
     // `weapon` absent: 1 for a beast, "right" otherwise.

@@ -114,6 +114,9 @@ void generate_beast(combatant& c, const std::string& filename) {
     c.gs = value(8);
     c.inibasis = value(1);
     c.numactions = Num::integer(value(4).trunc());
+    if (c.numactions->int_value() < -combatant::MAX_COUNT || c.numactions->int_value() > combatant::MAX_COUNT)
+        vals.fail(vals.lines[4], "Die Zahl der Aktionen (gezogen: " + c.numactions->str() + ") muss zwischen " +
+                                     std::to_string(-combatant::MAX_COUNT) + " und " + std::to_string(combatant::MAX_COUNT) + " liegen.");
     c.pabasis = value(5);
     c.status.initiative = c.get_initiative();
     c.status.bladewall = false;

@@ -83,6 +83,8 @@ void combatlist::remove_combatant(std::int64_t slot) {
 }
 
 void combatlist::start_round() {
+    if (round_counter >= MAX_ROUND)
+        return out().line("Mehr als " + std::to_string(MAX_ROUND) + " Kampfrunden zählt Tharnok nicht.");
     round_counter += 1;
     for (auto& [slot, c] : combatants)
         if (c.show) c.update_ongoing();

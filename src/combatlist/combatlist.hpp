@@ -62,6 +62,9 @@ public:
     // Highest slot number; far above any table and far from overflow. Adding a
     // fighter beyond it is refused, so every list can be saved and loaded again.
     static constexpr std::int64_t MAX_SLOT = 1'000'000;
+    // Highest round counter; "kr" starts no round beyond it, and the save reader
+    // accepts no file beyond it.
+    static constexpr std::int64_t MAX_ROUND = 1'000'000'000;
 
     // ---- weapons ready and the melee exchange (exchange.cpp) ----
     // "bereit": every shown non-player character draws, then a new round starts.

@@ -50,6 +50,8 @@ public:
     std::vector<std::string> run(int runs) {
         load_tables();
         check_tables();
+        for (const auto& line : get_unlisted_files(root_))
+            push(line);
         const auto singles = get_Ecombatants(root_);
         singles_ = std::set<std::string>(singles.begin(), singles.end());
         // A file with a problem found here is not generated: that would only report
@@ -467,7 +469,13 @@ private:
             try {
                 list.add_combatant(n);
             } catch (const std::exception& e) {
-                add_error(shown, 0, std::string("Erzeugung fehlgeschlagen: ") + e.what());
+                // A fault that names this file (and line) is named once, in front.
+                const std::string msg = e.what();
+                const std::size_t colon = msg.find(": ");
+                if (msg.rfind(shown, 0) == 0 && colon != std::string::npos)
+                    push(msg.substr(0, colon + 2) + "Erzeugung fehlgeschlagen: " + msg.substr(colon + 2));
+                else
+                    add_error(shown, 0, "Erzeugung fehlgeschlagen: " + msg);
             }
         }
     }

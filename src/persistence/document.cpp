@@ -361,6 +361,8 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
     for (const auto& [k, v] : d)
         out[k] = read_weapon(v, wepkey_str(k));
     if (beast) {
+        // Every attack of a beast and its overview row use its first natural weapon.
+        if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
         std::int64_t expect = 1;
         for (const auto& [k, w] : out) {
             const auto* i = std::get_if<std::int64_t>(&k);
@@ -382,6 +384,12 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
             if (!std::holds_alternative<std::string>(k) || !contains(WEAPON_SLOTS, std::get<std::string>(k)))
                 fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
                      " that a non-player character does not have.");
+        // The overview row and every attack and parade read the skill of a weapon in hand.
+        for (const char* hand : {"right", "left"}) {
+            const Weapon& w = out.at(WepKey(std::string(hand)));
+            if (!w.empty_hand() && !w.skill)
+                fail("Weapon " + squote(hand) + " is held in hand but names no 'skill'.");
+        }
     }
     return out;
 }

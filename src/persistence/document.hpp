@@ -25,14 +25,10 @@ public:
     using Error::Error;
 };
 
-// Counts that the rules run through one by one (the actions of a budget, a beast's
-// actions per round) must stay within this bound, so a loaded file can never hang
-// a round.
-inline constexpr std::int64_t MAX_COUNT = 10000;
-// Highest slot number a file may use: the combat list's own limit.
+// The reader's bounds are those of the records themselves.
+inline constexpr std::int64_t MAX_COUNT = combatant::MAX_COUNT;
 inline constexpr std::int64_t MAX_SLOT = combatlist::MAX_SLOT;
-// Highest round counter a file may hold.
-inline constexpr std::int64_t MAX_ROUND = 1'000'000'000;
+inline constexpr std::int64_t MAX_ROUND = combatlist::MAX_ROUND;
 
 // A mapping whose keys are whole numbers or texts ("combatstatus", "wep").
 using KeyedDict = std::map<WepKey, json>;

@@ -192,43 +192,6 @@ std::string read_file(const std::string& path) {
     return text;
 }
 
-bool valid_utf8(const std::string& s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0u) != 0x80u) return false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode.
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 // White space before the first character; JSON itself allows only the first four.
 constexpr const char* BLANKS = " \t\n\r\f\v";
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
@@ -339,12 +302,17 @@ combatlist decode_save(const std::string& text, Services& services) {
     if (first == std::string::npos) throw PersistenceError("Die Datei ist leer.");
     json doc;
     DocumentBuilder builder(doc);
-    if (!json::sax_parse(body, &builder)) {
+    // The parser ends its input at a NUL byte, which a JSON text never holds: what
+    // follows it would go unread.
+    const bool parsed = body.find('\0') == std::string_view::npos && json::sax_parse(body, &builder);
+    if (!parsed) {
         if (!builder.refusal.empty()) throw PersistenceError(builder.refusal);
-        if (body[first] == '{') throw PersistenceError("Die Datei enthält kein gültiges JSON.");
+        // A text that begins like a JSON value is a damaged JSON file, not an old save.
+        if (std::string_view("{[\"-0123456789").find(body[first]) != std::string_view::npos)
+            throw PersistenceError("Die Datei enthält kein gültiges JSON.");
         throw PersistenceError(
-            "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
-            "Bitte einen JSON-Spielstand verwenden.");
+            "Die Datei ist kein JSON-Spielstand; Spielstände im alten Tharnok-Format (vor JSON) werden "
+            "nicht mehr unterstützt. Bitte einen JSON-Spielstand verwenden.");
     }
     if (!doc.is_object()) throw PersistenceError("Der Spielstand muss ein JSON-Objekt enthalten.");
     auto format = doc.find("format");

@@ -60,3 +60,14 @@ TEST(Cli, BadOptionsAndFiles) {
     EXPECT_EQ(seeded.status, 0);
     EXPECT_EQ(seeded.out, run_cli("w20\nw20\nw20\n", "--seed 7").out);
 }
+
+TEST(Cli, ALineThatIsNoUtf8IsRefusedWhereItEnters) {
+    // A terminal set to ISO-8859-1 sends "ö" and "ü" as one byte each.
+    CliRun r = run_cli("add J\xF6rg 12\nadd Hagen 12\n1 lang Z\xFCnden 2\n:speichern " +
+                       write_file("kampf.thk", "") + "\n");
+    EXPECT_EQ(r.out, "Die Zeile ist kein gültiges UTF-8 (Byte 0xF6 an Stelle 6) und wurde nicht ausgeführt; das "
+                     "Terminal muss UTF-8 senden.\n\n"
+                     "Die Zeile ist kein gültiges UTF-8 (Byte 0xFC an Stelle 9) und wurde nicht ausgeführt; das "
+                     "Terminal muss UTF-8 senden.\n");
+    EXPECT_EQ(r.status, 0);
+}

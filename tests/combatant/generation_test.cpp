@@ -246,6 +246,7 @@ TEST(Generation, AFighterWhoseFileFailsIsNotAdded) {
         std::string file, text, message;
     };
     const std::string guard = fixture("einzelne/Wache.txt");
+    const std::string wolf = fixture("einzelne/_Wolf.txt");
     const std::vector<Case> cases = {
         {"Fehlt", "", "Die Datei einzelne/Fehlt.txt fehlt oder kann nicht gelesen werden."},
         {"Keule", replaced(guard, "Schwert\t1\tSchwerter", "Keule\t1\tHiebwaffen"),
@@ -263,8 +264,21 @@ TEST(Generation, AFighterWhoseFileFailsIsNotAdded) {
          "einzelne/Zahl.txt, Zeile 12: Feld 2: \"vierzehn\" ist keine Zahl."},
         {"OhneSF", guard + "Unbekannt\t100\n",
          "einzelne/OhneSF.txt: In daten/sfpreqs.txt gibt es keinen Eintrag \"Unbekannt\"."},
-        {"_Klein", "#K\n#name\nK\n#desc\nD\n#combatvals\nKO\t1\t0\n#weapons\n#sfs\n",
+        {"_Klein", "#K\n#name\nK\n#desc\nD\n#combatvals\nKO\t1\t0\n#weapons\nBiss\t1;3\t10;1\tH\n#sfs\n",
          "einzelne/_Klein.txt: Der Abschnitt \"combatvals\" braucht neun Zeilen, hat aber 1."},
+        // A beast without a natural weapon has no attack and no overview row.
+        {"_Wurm", replaced(wolf, "Biss\t1;3\t10;1\tHN\nPranke\t1;1\t8;1\tH;N\n", ""),
+         "einzelne/_Wurm.txt: Der Abschnitt \"weapons\" hat keine Zeile."},
+        // More actions than a save file holds, or than a round can spend in reasonable time.
+        {"_Schwarm", replaced(wolf, "Aktionen\t1.6\t0", "Aktionen\t20000\t0"),
+         "einzelne/_Schwarm.txt, Zeile 11: Die Zahl der Aktionen (gezogen: 20000) muss zwischen -10000 und "
+         "10000 liegen."},
+        {"_Milliarde", replaced(wolf, "Aktionen\t1.6\t0", "Aktionen\t1000000000\t0"),
+         "einzelne/_Milliarde.txt, Zeile 11: Die Zahl der Aktionen (gezogen: 1000000000) muss zwischen "
+         "-10000 und 10000 liegen."},
+        // A file saved as ISO-8859-1 ("ö" as one byte).
+        {"Latin", replaced(guard, "GE\t14\t1", "GE\t14\t1\t\xF6"),
+         "einzelne/Latin.txt, Zeile 12: kein gültiges UTF-8 (Byte 0xF6 an Stelle 9)."},
     };
     for (const auto& k : cases) {
         DataEnv env;

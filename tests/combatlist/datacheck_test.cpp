@@ -90,3 +90,26 @@ TEST(DataCheck, ATwoHandedWeaponNeedsAnEmptyLeftSheath) {
                   "einzelne/Wache.txt, Zeile 27: Die Zweihandwaffe \"Zweihänder\" lässt "
                   "keine Hand frei für \"Holzschild\" aus dem Abschnitt \"leftwep\" (Zeile 30)."});
 }
+
+TEST(DataCheck, WhatNoSaveFileCouldHoldIsAProblem) {
+    DataEnv env;
+    std::ifstream in(env.dir.str() + "/einzelne/_Wolf.txt", std::ios::binary);
+    std::string wolf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = wolf.find("Aktionen\t1.6\t0");
+    ASSERT_NE(at, std::string::npos);
+    env.dir.write("einzelne/_Schwarm.txt", std::string(wolf).replace(at, 14, "Aktionen\t20000\t0"));
+    // A name and a text in ISO-8859-1 ("ö" and "ä" as one byte each).
+    env.dir.write("einzelne/J\xF6rg.txt", wolf);
+    env.dir.write("gruppen/B\xE4ren.txt", "#B\n#x\n");
+    env.dir.write("einzelne/_Latin.txt", std::string(wolf).replace(wolf.find("\nWolf\n"), 6, "\nW\xF6lfin\n"));
+    EXPECT_EQ(check_data(env.dir.str(), 3),
+              (std::vector<std::string>{
+                  "einzelne/J\\xF6rg.txt: Der Dateiname ist kein gültiges UTF-8 (Byte 0xF6 an Stelle 2); die "
+                  "Datei wird nicht angeboten.",
+                  "gruppen/B\\xE4ren.txt: Der Dateiname ist kein gültiges UTF-8 (Byte 0xE4 an Stelle 2); die "
+                  "Datei wird nicht angeboten.",
+                  "einzelne/_Latin.txt, Zeile 3: kein gültiges UTF-8 (Byte 0xF6 an Stelle 2).",
+                  "einzelne/_Schwarm.txt, Zeile 11: Erzeugung fehlgeschlagen: Die Zahl der Aktionen (gezogen: "
+                  "20000) muss zwischen -10000 und 10000 liegen.",
+              }));
+}

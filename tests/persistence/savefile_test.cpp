@@ -306,19 +306,20 @@ TEST(SaveFile, SoundOddDocumentsAreAccepted) {
 
 TEST(SaveFile, BeastsThatOddBeastFilesGiveLoadAgain) {
     // A spread on the actions line can draw fewer than 0; the dice count of a bite
-    // is taken as the file gives it (the damage roll refuses it); a file may list
-    // no natural weapon at all.
+    // is taken as the file gives it (the damage roll refuses it).
     Env env;
     combatant& slow = add_beast(env.list, 1, "Schnecke", 1);
     slow.numactions = Num(-1);
     slow.wep.at(WepKey(std::int64_t{1})).TP = {Num(-1), Num(3)};
     slow.refresh_actions();
-    add_beast(env.list, 2, "Qualle", 0);
     const std::string text = encode_save(env.list);
     combatlist loaded = decode_save(text, env.services);
     EXPECT_EQ(encode_save(loaded), text);
     EXPECT_TRUE(loaded.combatants.at(1).actions.at("actions").same(Num(-1)));
-    EXPECT_TRUE(loaded.combatants.at(2).wep.empty());
+    // A beast without any natural weapon (no beast file gives one) has no overview row.
+    add_beast(env.list, 2, "Qualle", 0);
+    EXPECT_EQ(load_error(encode_save(env.list)),
+              "Ungültiger Tharnok-Spielstand: Field 'wep' of a beast must hold at least one natural weapon.");
 }
 
 TEST(SaveFile, FlagsAndWholeNumbersAreReadAsTheFormatSays) {
@@ -364,8 +365,9 @@ TEST(SaveFile, FlagsAndWholeNumbersAreReadAsTheFormatSays) {
 }
 
 TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
-    const std::string old = "Spielstände im alten Tharnok-Format (vor JSON) werden nicht mehr unterstützt. "
-                            "Bitte einen JSON-Spielstand verwenden.";
+    const std::string old = "Die Datei ist kein JSON-Spielstand; Spielstände im alten Tharnok-Format (vor JSON) "
+                            "werden nicht mehr unterstützt. Bitte einen JSON-Spielstand verwenden.";
+    const std::string damaged = "Die Datei enthält kein gültiges JSON.";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"a\": \"\xff\"}", "Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand."},
         {"{\"a\": \"\xed\xa0\x80\"}", "Die Datei ist kein UTF-8-kodierter Tharnok-JSON-Spielstand."},
@@ -378,6 +380,15 @@ TEST(SaveFile, ReadingStepsRefuseWithTheirMessages) {
         {"{\"a\": NaN}", "Die Datei enthält kein gültiges JSON."},
         {"{\"a\": \"\\ud800\"}", "Die Datei enthält kein gültiges JSON."},
         {"Infinity", old},
+        // A text that begins like a JSON value is damaged JSON, whatever its first character.
+        {"[1, 2", damaged},
+        {"\"tharnok-save", damaged},
+        {"-", damaged},
+        {"12 13", damaged},
+        // Nothing may follow the document, not even after a NUL byte.
+        {std::string(R"({"format": "tharnok-save"})") + '\0' + "Müll", damaged},
+        {std::string("{}\0", 3), damaged},
+        {std::string("\0{}", 3), old},
         {"\xEF\xBB\xBF \n", "Die Datei ist leer."},
         {"\xEF\xBB\xBF{}", "Unbekanntes Tharnok-Spielstandformat."},
         // Valid JSON that a document cannot hold without damage.
@@ -658,6 +669,8 @@ TEST(SaveFile, FighterDetailsAreReported) {
          },
          "Weapon 'right' field 'DK' must be a string or a list of strings."},
         {1, [](json& f) { f["wep"][2]["value"].erase("*"); }, "Weapon 'right' is missing key '*'."},
+        {1, [](json& f) { f["wep"][2]["value"].erase("skill"); },
+         "Weapon 'right' is held in hand but names no 'skill'."},
     };
     for (const auto& c : cases) {
         json doc = mixed_doc();
