@@ -67,20 +67,48 @@ const Table<int>& postureatmods() {
 }
 const Table<int>& posturepamods() { return postureatmods(); }
 
-const Table<std::string>& attackmaneuvers() {
-    static const Table<std::string> t = {
-        {"w", "Wuchtschlag"},      {"f", "Finte"},         {"g", "Gezielter Stich"},
-        {"s", "Sturmangriff"},     {"h", "Hammerschlag"},  {"p", "Passierschlag"},
-        {"t", "Todesstoß"},        {"e", "Entwaffnen"},    {"n", "Niederwerfen"},
-        {"b", "Befreiungsschlag"}, {"d", "Doppelangriff"}, {"a", "Ausfall"}};
+const std::vector<Maneuver>& maneuvers() {
+    using K = ManeuverKind;
+    // letter, kind, display, rule, beast rule, needs a reaction, Meisterparade when
+    // announced, exchange rank
+    static const std::vector<Maneuver> t = {
+        {"w", K::attack, "Wuchtschlag", "Wuchtschlag", "", false, false, 0},
+        {"f", K::attack, "Finte", "Finte", "", false, false, 1},
+        {"g", K::attack, "Gezielter Stich", "Gezielter Stich", "", false, false, 2},
+        {"s", K::attack, "Sturmangriff", "Sturmangriff", "", true, false, 3},
+        {"h", K::attack, "Hammerschlag", "Hammerschlag", "", true, false, 11},
+        {"p", K::attack, "Passierschlag", "Passierschlag", "", false, false, 6},
+        {"t", K::attack, "Todesstoß", "Todesstoss", "", true, false, 4},
+        {"e", K::attack, "Entwaffnen", "Entwaffnen", "", false, false, 9},
+        {"n", K::attack, "Niederwerfen", "Niederwerfen", "", false, false, 10},
+        {"b", K::attack, "Befreiungsschlag", "Befreiungsschlag", "", true, false, 5},
+        {"d", K::attack, "Doppelangriff", "Doppelangriff", "Doppelschlag", false, false, 8},
+        {"a", K::attack, "Ausfall", "Ausfall", "", false, false, 7},
+        {"p", K::reaction, "Meisterparade", "", "", false, true, 0},
+        {"e", K::reaction, "Entwaffnen", "Entwaffnen", "", false, false, 1},
+        {"a", K::reaction, "Ausweichen", "", "", false, true, 2},
+        {"m", K::reaction, "Gezieltes Ausweichen", "", "", false, true, 3},
+        {"b", K::reaction, "Binden", "Binden", "", false, false, 4},
+        {"g", K::reaction, "Gegenhalten", "Gegenhalten", "", false, false, 5},
+        {"w", K::reaction, "Windmühle", "Windmühle", "", false, false, 6},
+    };
     return t;
 }
 
-const Table<std::string>& defensemaneuvers() {
-    static const Table<std::string> t = {
-        {"p", "Meisterparade"}, {"e", "Entwaffnen"},  {"a", "Ausweichen"}, {"m", "Gezieltes Ausweichen"},
-        {"b", "Binden"},        {"g", "Gegenhalten"}, {"w", "Windmühle"}};
-    return t;
+const Maneuver* find_maneuver(ManeuverKind kind, std::string_view letter) {
+    for (const auto& m : maneuvers())
+        if (m.kind == kind && m.letter == letter) return &m;
+    return nullptr;
+}
+
+std::vector<const Maneuver*> maneuvers_of(ManeuverKind kind, bool exchange_order) {
+    std::vector<const Maneuver*> out;
+    for (const auto& m : maneuvers())
+        if (m.kind == kind) out.push_back(&m);
+    if (exchange_order)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Maneuver* a, const Maneuver* b) { return a->exchange_rank < b->exchange_rank; });
+    return out;
 }
 
 const Table<int>& evade_mods() {

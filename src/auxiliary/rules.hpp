@@ -46,8 +46,31 @@ const Table<int>& named_lightmods();
 const Table<int>& lightmods();
 const Table<int>& postureatmods();
 const Table<int>& posturepamods();
-const Table<std::string>& attackmaneuvers();
-const Table<std::string>& defensemaneuvers();
+
+// The maneuver letters of attacks and reactions: the one table that the command
+// reader, the exchange, the help texts and the control panel all read.
+enum class ManeuverKind { attack, reaction };
+struct Maneuver {
+    std::string letter;
+    ManeuverKind kind;
+    std::string display; // the name offered to the game master
+    // The name under which the fighter must hold the SF and the weapon type must list
+    // the maneuver (a beast's may differ); empty when the letter checks none itself.
+    std::string rule;
+    std::string beast_rule;
+    // Attack: the maneuver needs a reaction left and forfeits the reactions on a hit.
+    bool needs_reaction = false;
+    // Reaction: "Meisterparade" is checked too when an announcement is given.
+    bool master_when_announced = false;
+    // Position in the order in which an exchange works the letters through.
+    int exchange_rank = 0;
+    const std::string& rule_for(bool beast) const { return beast && !beast_rule.empty() ? beast_rule : rule; }
+};
+// Attacks first, then reactions, each in the order they are offered.
+const std::vector<Maneuver>& maneuvers();
+const Maneuver* find_maneuver(ManeuverKind kind, std::string_view letter);
+// The maneuvers of one kind; attacks optionally in the order an exchange works them.
+std::vector<const Maneuver*> maneuvers_of(ManeuverKind kind, bool exchange_order = false);
 const Table<int>& evade_mods();
 
 bool is_distance_class(std::string_view s);

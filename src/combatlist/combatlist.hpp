@@ -5,6 +5,7 @@
 
 #include "auxiliary/services.hpp"
 #include "combatant/combatant.hpp"
+#include "combatlist/exchange.hpp"
 
 #include <cstdint>
 #include <map>
@@ -69,6 +70,11 @@ public:
     // ---- weapons ready and the melee exchange (exchange.cpp) ----
     // "bereit": every shown non-player character draws, then a new round starts.
     void all_ready();
+    void outgoing_attack(OutgoingAttack params);
+    void incoming_attack(const IncomingAttack& params);
+    // Attacks to widen or narrow the distance class, with a feint announcement.
+    void atForMoreDk(std::int64_t slot, std::int64_t feint, const std::string& hand = "0");
+    void atForLessDk(std::int64_t slot, std::int64_t feint, const std::string& hand = "0");
 
     // ---- groups (groups.cpp) ----
     // Composes a group from "gruppen/<filename>.txt" and adds its fighters. A size

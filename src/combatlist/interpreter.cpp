@@ -116,6 +116,25 @@ void cmd_draw(CommandContext& ctx) {
     }
 }
 
+// "dk+"/"dk-" [+N|-N]: the feint announcement is the digits, the sign is dropped.
+void dk_command(CommandContext& ctx, bool widen) {
+    auto& t = ctx.tokens;
+    std::int64_t feint = 0;
+    if (has_further_word(t)) {
+        const std::string w = t.take();
+        const bool signed_digits = w.size() > 1 && (w[0] == '+' || w[0] == '-') && is_unsigned_int(w.substr(1));
+        auto n = signed_digits ? parse_int(w.substr(1)) : std::nullopt;
+        if (!n) return ctx.list.unknown_command();
+        feint = *n;
+    }
+    if (widen)
+        ctx.list.atForMoreDk(ctx.line.slot, feint);
+    else
+        ctx.list.atForLessDk(ctx.line.slot, feint);
+}
+void cmd_dk_more(CommandContext& ctx) { dk_command(ctx, true); }
+void cmd_dk_less(CommandContext& ctx) { dk_command(ctx, false); }
+
 void cmd_bladewall(CommandContext& ctx) { ctx.fighter.do_bladewall(); }
 void cmd_bladestorm(CommandContext& ctx) { ctx.fighter.do_bladestorm(); }
 void cmd_rage(CommandContext& ctx) { ctx.fighter.do_rage(); }
@@ -149,8 +168,8 @@ const std::vector<FighterCommand>& fighter_commands() {
         {{"sfs"}, cmd_sfs, false},
         {{"uat"}, cmd_exchange_at, true},
         {{"upa"}, cmd_exchange_pa, true},
-        {{"dk+"}, nullptr, false},
-        {{"dk-"}, nullptr, false},
+        {{"dk+"}, cmd_dk_more, false},
+        {{"dk-"}, cmd_dk_less, false},
     };
     return table;
 }
@@ -178,7 +197,8 @@ void skill_test(CommandContext& ctx, const std::string& skill) {
 
 void melee_attack(CommandContext& ctx) {
     if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
-    ctx.list.unknown_command();
+    const FighterLine& fl = ctx.line;
+    ctx.list.outgoing_attack(OutgoingAttack{fl.slot, fl.maneuvers, fl.distance, fl.hand});
 }
 
 void ranged_attack(CommandContext& ctx) {
@@ -188,14 +208,12 @@ void ranged_attack(CommandContext& ctx) {
 
 bool is_maneuver_letter(const std::string& word) {
     if (word.empty()) return false;
-    for (const auto& [letter, name] : attackmaneuvers())
-        if (word.compare(0, letter.size(), letter) == 0) return true;
-    return false;
+    return find_maneuver(ManeuverKind::attack, word.substr(0, 1)) != nullptr;
 }
 
 // Cuts "w4,f2" into letters and announcements; false when a piece is malformed.
 // An empty piece (",," or a trailing ",") is skipped.
-bool read_maneuvers(const std::string& word, FighterLine& fl) {
+bool read_maneuvers(const std::string& word, ManeuverList& fl) {
     fl.letters.clear();
     fl.announcements.clear();
     std::size_t start = 0;
@@ -234,7 +252,7 @@ bool run_command_word(CommandContext& ctx, const std::string& word) {
         }
     }
     if (is_maneuver_letter(word)) {
-        if (!read_maneuvers(word, ctx.line)) {
+        if (!read_maneuvers(word, ctx.line.maneuvers)) {
             ctx.list.unknown_command();
             return true;
         }
@@ -281,6 +299,92 @@ bool glued(const std::string& token, std::string_view word) {
            is_unsigned_int(std::string_view(token).substr(word.size()));
 }
 
+// Only the zone codes, "rü" and "n" can be applied; any other is refused with one line.
+bool known_location(combatlist& cl, const std::string& location) {
+    if (location == "n" || location == "rü" || is_hitzone_code(location)) return true;
+    cl.out().line("Die Trefferzone \"" + location +
+                  "\" gibt es nicht. Möglich sind ko, br, ba, ru (oder rü), ra, la, rb, lb und n.");
+    return false;
+}
+
+// "12" or "12*" (the wound thresholds lowered by 2).
+std::optional<std::int64_t> read_damage(const std::string& token, std::int64_t& wtmod) {
+    std::string digits = token;
+    wtmod = 0;
+    if (!digits.empty() && digits.back() == '*') {
+        digits.pop_back();
+        wtmod = -2;
+    }
+    return is_unsigned_int(digits) ? parse_int(digits) : std::nullopt;
+}
+
+void reaction_unknown(combatlist& cl) { cl.out().line("Dieses Reaktionsmanöver gibt es nicht!"); }
+
+// "a" T "fk" DAMAGE LOCATION [REACTION|MOD] [MOD]: a ranged attack on the fighter.
+void target_ranged_attack(combatlist& cl, IncomingAttack& in, Tokens& t) {
+    if (!t.has_next() || !is_unsigned_int(t.peek())) return cl.unknown_command();
+    auto damage = parse_int(t.take());
+    if (!damage || !t.has_next()) return cl.unknown_command();
+    in.damage = *damage;
+    in.location = t.take();
+    in.ranged = true;
+    if (t.has_next()) {
+        const std::string w = t.take();
+        if (auto m = is_signed_int(w) ? parse_int(w) : std::nullopt) {
+            in.ranged_defense_mod = *m;
+        } else if (find_maneuver(ManeuverKind::reaction, w)) {
+            in.counter = w;
+        } else {
+            return reaction_unknown(cl);
+        }
+    }
+    if (t.has_next()) {
+        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        if (!m) return cl.unknown_command();
+        t.take();
+        in.ranged_defense_mod = *m;
+    }
+    if (t.has_next()) return cl.unknown_command();
+    if (!known_location(cl, in.location)) return;
+    cl.incoming_attack(in);
+}
+
+// "a" T [DK] [MANEUVERS] DAMAGE LOCATION [REACTION]: the fighter is attacked in melee.
+void read_attack_on(combatlist& cl, std::int64_t slot, Tokens& t) {
+    IncomingAttack in;
+    in.target = slot;
+    if (!t.has_next()) return cl.unknown_command();
+    if (t.peek() == "fk") {
+        t.take();
+        return target_ranged_attack(cl, in, t);
+    }
+    if (is_distance_class(t.peek())) in.dk = t.take();
+    if (!t.has_next()) return cl.unknown_command();
+    if (is_maneuver_letter(t.peek())) {
+        if (!read_maneuvers(t.take(), in.attack)) return cl.unknown_command();
+    }
+    if (!t.has_next()) return cl.unknown_command();
+    auto damage = read_damage(t.take(), in.wtmod);
+    if (!damage) return cl.unknown_command();
+    in.damage = *damage;
+    if (!t.has_next()) return cl.unknown_command();
+    in.location = t.take();
+    // Exactly one token left names the reaction; none, more, or a lone empty token
+    // (a trailing blank) leave the plain parade.
+    if (t.left() == 1 && !t.peek().empty()) {
+        const std::string w = t.take();
+        if (!find_maneuver(ManeuverKind::reaction, w.substr(0, 1))) return reaction_unknown(cl);
+        const std::string rest = w.substr(1);
+        auto value = rest.empty() ? std::optional<std::int64_t>(0)
+                                  : (is_unsigned_int(rest) ? parse_int(rest) : std::nullopt);
+        if (!value) return cl.unknown_command();
+        in.counter = w.substr(0, 1);
+        in.countervalue = *value;
+    }
+    if (!known_location(cl, in.location)) return;
+    cl.incoming_attack(in);
+}
+
 void target_ini(combatlist& cl, combatant& c, Tokens& t) {
     if (!t.has_next() || !is_signed_int(t.peek())) return cl.unknown_command();
     auto n = parse_int(t.take());
@@ -295,14 +399,10 @@ void target_ini(combatlist& cl, combatant& c, Tokens& t) {
 // and multiplier, each only in its own position.
 void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     if (!t.has_next()) return cl.unknown_command();
-    std::string dmg = t.take();
-    Num wtmod = Num(0);
-    if (!dmg.empty() && dmg.back() == '*') {
-        dmg.pop_back();
-        wtmod = Num(-2);
-    }
-    auto damage = is_unsigned_int(dmg) ? parse_int(dmg) : std::nullopt;
+    std::int64_t star = 0;
+    auto damage = read_damage(t.take(), star);
     if (!damage) return cl.unknown_command();
+    Num wtmod = Num::integer(star);
     std::string location = "n";
     double multiplier = 1.0;
     auto starts_with_x = [](const std::string& s) { return !s.empty() && s[0] == 'x'; };
@@ -330,11 +430,7 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
         if (!m) return cl.unknown_command();
         multiplier = *m;
     }
-    if (location != "n" && location != "rü" && !is_hitzone_code(location)) {
-        cl.out().line("Die Trefferzone \"" + location +
-                      "\" gibt es nicht. Möglich sind ko, br, ba, ru (oder rü), ra, la, rb, lb und n.");
-        return;
-    }
+    if (!known_location(cl, location)) return;
     // A negative factor would turn the damage into healing.
     if (multiplier < 0.0) return cl.out().line("Der Schadensfaktor darf nicht negativ sein.");
     // Damage beyond the whole numbers cannot be shown or saved faithfully, neither in
@@ -410,7 +506,7 @@ void general_debug(combatlist& cl, Tokens& t) {
         cl.unknown_command();
 }
 
-void target_attack(combatlist& cl, std::int64_t, combatant&, Tokens&) { cl.unknown_command(); }
+void target_attack(combatlist& cl, std::int64_t slot, combatant&, Tokens& t) { read_attack_on(cl, slot, t); }
 void target_tp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, true); }
 void target_sp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, false); }
 void target_initiative(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_ini(cl, c, t); }

@@ -26,8 +26,7 @@ struct FighterLine {
     std::int64_t slot = 0;
     std::string hand = "0"; // "0" (default), "ra", "la", or a beast's attack number
     std::string distance = "N";
-    std::vector<std::string> letters;
-    std::vector<std::int64_t> announcements{0};
+    ManeuverList maneuvers;
     bool melee = false;
 };
 
