@@ -99,3 +99,25 @@ TEST(Dice, GaussRoundsHalfToEven) {
     EXPECT_EQ(gaussvalue(a, 0, 1), 10.0);
     EXPECT_EQ(gaussvalue(b, 0, 1), 12.0);
 }
+
+TEST(RuleTables, OneManeuverTableForLettersNamesAndNeeds) {
+    std::string offered, worked;
+    for (const Maneuver* m : maneuvers_of(ManeuverKind::attack))
+        offered += m->letter;
+    for (const Maneuver* m : maneuvers_of(ManeuverKind::attack, true))
+        worked += m->letter;
+    EXPECT_EQ(offered, "wfgshptenbda");
+    EXPECT_EQ(worked, "wfgstbpadenh");
+    std::string reactions;
+    for (const Maneuver* m : maneuvers_of(ManeuverKind::reaction))
+        reactions += m->letter;
+    EXPECT_EQ(reactions, "peambgw");
+    const Maneuver* t = find_maneuver(ManeuverKind::attack, "t");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->display, "Todesstoß");
+    EXPECT_EQ(t->rule, "Todesstoss");
+    EXPECT_TRUE(t->needs_reaction);
+    EXPECT_EQ(find_maneuver(ManeuverKind::attack, "d")->rule_for(true), "Doppelschlag");
+    EXPECT_EQ(find_maneuver(ManeuverKind::attack, "d")->rule_for(false), "Doppelangriff");
+    EXPECT_EQ(find_maneuver(ManeuverKind::reaction, "t"), nullptr);
+}
