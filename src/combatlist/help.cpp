@@ -194,10 +194,10 @@ const std::vector<ManeuverHelp> DEFENSE_HELP = {
 
 // One entry per letter of the maneuver table; a letter without help, or help for a
 // letter the table lacks, is a fault of this build.
-std::vector<HelpEntry> maneuver_entries(const Table<std::string>& maneuvers, const std::vector<ManeuverHelp>& help,
-                                        const char* what) {
+std::vector<HelpEntry> maneuver_entries(ManeuverKind kind, const std::vector<ManeuverHelp>& help, const char* what) {
     std::vector<HelpEntry> entries;
-    for (const auto& [letter, name] : maneuvers) {
+    for (const Maneuver* m : maneuvers_of(kind)) {
+        const std::string& letter = m->letter;
         auto it = std::find_if(help.begin(), help.end(), [&](const ManeuverHelp& h) { return h.letter == letter; });
         if (it == help.end()) throw InternalError(std::string(what) + " without help text: " + letter);
         entries.push_back({it->name, it->text, {letter}});
@@ -227,8 +227,8 @@ std::vector<HelpEntry> dkinfo() {
 
 std::vector<HelpTopic> build_topics() {
     return {
-        {"aktionsmanöver", maneuver_entries(attackmaneuvers(), ATTACK_HELP, "attack maneuver")},
-        {"reaktionsmanöver", maneuver_entries(defensemaneuvers(), DEFENSE_HELP, "defense maneuver")},
+        {"aktionsmanöver", maneuver_entries(ManeuverKind::attack, ATTACK_HELP, "attack maneuver")},
+        {"reaktionsmanöver", maneuver_entries(ManeuverKind::reaction, DEFENSE_HELP, "defense maneuver")},
         {"sichtmodifikatoren", light_entries()},
         {"trefferzonen", code_entries(hitzoneinfo())},
         {"zielgrößen", code_entries(sizeinfo())},

@@ -116,14 +116,14 @@ TEST(Help, CommandWordsAgreeWithTheInterpreterTables) {
 }
 
 TEST(Help, CodesAgreeWithTheRuleTables) {
-    auto letters = [](const Table<std::string>& t) {
+    auto letters = [](ManeuverKind kind) {
         std::set<std::string> s;
-        for (const auto& [letter, name] : t)
-            s.insert(letter);
+        for (const Maneuver* m : maneuvers_of(kind))
+            s.insert(m->letter);
         return s;
     };
-    EXPECT_EQ(documented({"aktionsmanöver"}), letters(attackmaneuvers()));
-    EXPECT_EQ(documented({"reaktionsmanöver"}), letters(defensemaneuvers()));
+    EXPECT_EQ(documented({"aktionsmanöver"}), letters(ManeuverKind::attack));
+    EXPECT_EQ(documented({"reaktionsmanöver"}), letters(ManeuverKind::reaction));
 
     std::set<std::string> zones;
     for (const auto& w : documented({"trefferzonen"}))
