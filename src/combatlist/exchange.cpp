@@ -71,7 +71,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
         const std::int64_t v = atk.announcement(l);
         const Num vn = Num::integer(v);
         const std::string& name = m->rule_for(a.beast);
-        if (m->needs_reaction && a.actions["reactions"] < Num(1)) {
+        if (m->needs_reaction && a.actions[Act::reactions] < Num(1)) {
             a.say("%s kan keinen %s mehr ausführen.", {a.name, name});
             out().line("Bitte neue Reaktion eigneben.");
             return;
@@ -96,22 +96,22 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
                 if (a.check_sk()) penalty += Num(2);
             }
             a.status.sally += Num(1);
-            const Num limit = round_to_int(a.attributes["KO"] / Num(2));
+            const Num limit = round_to_int(a.attributes[Attr::KO] / Num(2));
             if (a.status.sally >= limit) {
                 a.force_sally_stop();
                 out().line("Der Ausfall endet nach dieser Attacke wegen niedriger KO!");
             } else if (a.status.sally >= limit - Num(1)) {
                 out().line("Wenn der Ausfall jetzt nicht aufhört wird er zwangsweise wegen niedriger KO beendet.");
             }
-            if (a.actions["reactions"] != Num(0)) {
-                a.actions["reactions"] -= Num(1);
-                a.actions["actions"] += Num(1);
+            if (a.actions[Act::reactions] != Num(0)) {
+                a.actions[Act::reactions] -= Num(1);
+                a.actions[Act::actions] += Num(1);
                 converted = true;
             }
         } else if (l == "d") {
             if (a.beast) {
                 penalty += Num(4);
-                a.actions["actions"] += Num(1);
+                a.actions[Act::actions] += Num(1);
                 a.status.actionini += Num(8);
             } else {
                 penalty += Num(2);
@@ -136,8 +136,8 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
     if (r.is_decide()) {
         out().line("Bitte neue Aktion eingeben.");
         if (converted) {
-            a.actions["actions"] -= Num(1);
-            a.actions["reactions"] += Num(1);
+            a.actions[Act::actions] -= Num(1);
+            a.actions[Act::reactions] += Num(1);
         }
         return;
     }
@@ -181,7 +181,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
                        "Ansonsten Sturz und 2W6 Initiativeverlust. Die KK Probe ist um die TP über KK erschwert.");
         }
         if (atk.has("h") || atk.has("t") || atk.has("b") || atk.has("s")) {
-            for (const char* k : {"reactions", "ureactions", "exreactions", "exactions", "uactions"})
+            for (Act k : {Act::reactions, Act::ureactions, Act::exreactions, Act::exactions, Act::uactions})
                 a.actions[k] = Num(0);
         }
         WepKey weapon = std::string(p.hand == "la" ? "left" : "right");
@@ -226,9 +226,9 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
     }
     if (atk.has("e")) multi = Num(0);
     if (atk.has("h")) multi += Num(2);
-    if (atk.has("a") && d.actions["actions"] != Num(0)) {
-        d.actions["reactions"] += Num(1);
-        d.actions["actions"] -= Num(1);
+    if (atk.has("a") && d.actions[Act::actions] != Num(0)) {
+        d.actions[Act::reactions] += Num(1);
+        d.actions[Act::actions] -= Num(1);
     }
 
     const std::string& c = p.counter;
@@ -310,8 +310,8 @@ namespace {
 
 void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, const std::string& hand, bool widen) {
     combatant& a = fighter_in(cl, slot);
-    const std::string action = a.check_action("free");
-    if (action.empty()) return;
+    const std::optional<Act> action = a.check_action(ActMode::free);
+    if (!action) return;
     std::vector<std::string> names;
     if (feint > 0) names.push_back("Finte");
     std::string line = a.name + (widen ? " attackiert zur Distanzklassenvergrösserung"

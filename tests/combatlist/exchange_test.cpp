@@ -68,7 +68,7 @@ TEST_F(Exchange, WuchtschlagAndFinteAddUpTheirPenalty) {
     env.dice(20, {7});
     EXPECT_EQ(env.run("1 w4,f2"), "Wache attackiert mit Wuchtschlag+4 mit Finte+2.\n"
                                   "Wache trifft nicht mit dem Schwert!\n");
-    EXPECT_EQ(env.fighter(1).mods["nextmod"], Num(-6));
+    EXPECT_EQ(env.fighter(1).mods[Mod::nextmod], Num(-6));
 }
 
 TEST_F(Exchange, AimedStabRoundsHalfToEven) {
@@ -95,17 +95,17 @@ TEST_F(Exchange, AimedStabRoundsHalfToEven) {
 
 TEST_F(Exchange, ReactionManeuverWithoutAReactionRollsNothing) {
     combatant& c = wache({"Wuchtschlag", "Sturmangriff"});
-    c.actions["reactions"] = Num(0);
+    c.actions[Act::reactions] = Num(0);
     EXPECT_EQ(env.run("1 w2,s4"), "Wache kan keinen Sturmangriff mehr ausführen.\nBitte neue Reaktion eigneben.\n");
     EXPECT_EQ(env.rng.left(), 0u);
-    EXPECT_EQ(c.actions["actions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
 }
 
 TEST_F(Exchange, SallyWarnsOnTheFifthAndEndsOnTheSixthAttack) {
     combatant& c = wache({"Ausfall"});
     std::vector<std::string> outs;
     for (int i = 1; i <= 6; ++i) {
-        c.actions["actions"] = Num(1);
+        c.actions[Act::actions] = Num(1);
         if (i == 6) env.dice(6, {2}); // the forced end's initiative loss comes before the roll
         env.dice(20, {2});
         damage_dice(3);
@@ -129,7 +129,7 @@ TEST_F(Exchange, SallyWarnsOnTheFifthAndEndsOnTheSixthAttack) {
     EXPECT_EQ(c.status.initiative, Num(8.0));
 
     // A missed sally attack ends the sally at once.
-    c.actions["actions"] = Num(1);
+    c.actions[Act::actions] = Num(1);
     env.dice(20, {19});
     env.dice(6, {1});
     EXPECT_EQ(env.run("1 a"), "Wache attackiert mit Ausfall+0.\nWache trifft nicht mit dem Schwert!\n"
@@ -145,7 +145,7 @@ TEST_F(Exchange, HitEffectsMultiplierAndDisarm) {
     EXPECT_EQ(env.run("1 h"), "Wache attackiert mit Hammerschlag+0.\n"
                               "Wache attackiert erfolgreich (13) mit dem Schwert!\n"
                               "Wache trifft für 28(28+0) TP* in den Kopf.\n1 zusätzliche Wunde(n) werden erzeugt.\n");
-    EXPECT_EQ(c.actions["reactions"], Num(0));
+    EXPECT_EQ(c.actions[Act::reactions], Num(0));
 
     // A successful disarming attack announces no damage.
     c.refresh_actions();
@@ -154,12 +154,12 @@ TEST_F(Exchange, HitEffectsMultiplierAndDisarm) {
     EXPECT_EQ(env.run("1 e2"), "Wache attackiert mit Entwaffnen+2.\n"
                                "Wache attackiert erfolgreich (10) mit dem Schwert!\n"
                                "Wird nicht pariert ist eine KK+10 Probe erforderlich um die Waffe nicht zu verlieren.\n");
-    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
 }
 
 TEST_F(Exchange, DoubleAttackAndPassingAttack) {
     combatant& c = wache({"Doppelangriff"});
-    c.actions["actions"] = Num(2);
+    c.actions[Act::actions] = Num(2);
     env.dice(20, {19}); // first attack misses; the second follows without "d"
     env.dice(20, {2});
     damage_dice(3);
@@ -174,7 +174,7 @@ TEST_F(Exchange, DoubleAttackAndPassingAttack) {
     EXPECT_EQ(env.run("2 p"), "Posten attackiert mit Passierschlag+0.\n"
                               "Posten attackiert erfolgreich mit dem Schwert!\n"
                               "Posten trifft für 7(7+0) TP in den Kopf.\n");
-    EXPECT_EQ(p.actions["actions"], Num(1));
+    EXPECT_EQ(p.actions[Act::actions], Num(1));
 }
 
 TEST_F(Exchange, RefusedAttackAsksForANewAction) {
@@ -185,8 +185,8 @@ TEST_F(Exchange, RefusedAttackAsksForANewAction) {
     combatant& c = wache({"Ausfall"}, 10.0, "Posten");
     c.wep[WepKey(std::string("right"))] = env.data.weplookup("-");
     env.run("2 a");
-    EXPECT_EQ(c.actions["actions"], Num(1));
-    EXPECT_EQ(c.actions["reactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(1));
+    EXPECT_EQ(c.actions[Act::reactions], Num(1));
     EXPECT_EQ(c.status.sally, Num(1));
 }
 
@@ -228,8 +228,8 @@ TEST_F(Exchange, AttacksThatChangeTheDistanceClass) {
     EXPECT_EQ(env.run("1 dk+"), "Wache attackiert zur Distanzklassenvergrösserung.\n"
                                 "Wache attackiert erfolgreich (10) mit dem Schwert!\n"
                                 "Die Distanzklasse wurde vergrössert.\n");
-    EXPECT_EQ(c.actions["actions"], Num(0));
-    EXPECT_EQ(c.actions["freeactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::actions], Num(0));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(1));
     EXPECT_EQ(env.run("1 dk- 2"), UNKNOWN);
     c.refresh_actions();
     env.dice(20, {6}); // 12 - 6 = 6
@@ -240,7 +240,7 @@ TEST_F(Exchange, AttacksThatChangeTheDistanceClass) {
     env.dice(20, {7});
     EXPECT_EQ(env.run("1 dk- +2"), "Wache attackiert zur Distanzklassenverrignerung mit Finte+2.\n"
                                    "Wache trifft nicht mit dem Schwert!\n");
-    EXPECT_EQ(c.actions["freeactions"], Num(1));
+    EXPECT_EQ(c.actions[Act::freeactions], Num(1));
 }
 
 TEST_F(Exchange, IncomingAttackLandsOrIsParried) {
@@ -304,16 +304,16 @@ TEST_F(Exchange, HoldAgainstAndWindmill) {
                                       "Wache erhält 4 Schadenspunkte.\n");
     // 15 is not above 15: half the multiplier, the full damage lands.
     d.refresh_actions();
-    d.mods["nextmod"] = Num(0);
+    d.mods[Mod::nextmod] = Num(0);
     env.dice(20, {5});
     damage_dice(2);
     EXPECT_EQ(env.run("a1 7 br g15"), "Wache pariert erfolgreich!\nWache trifft für 3(3+0) TP in den Kopf.\n"
                                       "Wache erhält 7 Schadenspunkte.\n");
 
     d.refresh_actions();
-    d.mods["nextmod"] = Num(0);
+    d.mods[Mod::nextmod] = Num(0);
     EXPECT_EQ(env.run("a1 12 br w"), "Eine Wundmühle kann nur auf einen Wuchtschlag erfolgen!\n");
-    EXPECT_EQ(d.actions["reactions"], Num(1));
+    EXPECT_EQ(d.actions[Act::reactions], Num(1));
     env.dice(20, {4}); // 12 - 8 - 4 = 0
     damage_dice(2);
     EXPECT_EQ(env.run("a1 w3 12 br w"), "Wache pariert erfolgreich!\nWache trifft für 14(6+8) TP in den Kopf.\n");
@@ -339,7 +339,7 @@ TEST_F(Exchange, BindEvadeAndDisarmReactions) {
     env.dice(20, {1}); // evasion 7.0 - 10 - 2 - 1 < 0
     EXPECT_EQ(env.run("a2 5 br e2"), "Posten weicht nicht aus!\nPosten erhält 5 Schadenspunkte.\n");
     e.refresh_actions();
-    e.mods["nextmod"] = Num(0); // the failed evasion carried -10 over
+    e.mods[Mod::nextmod] = Num(0); // the failed evasion carried -10 over
     e.pabasis = Num(20.0);
     env.dice(20, {8}); // 20 - 10 - 2 - 8 = 0
     EXPECT_EQ(env.run("a2 5 br e2"), "Posten weicht erfolgreich aus!\nKK+10 Probe um die Waffe in der Hand zu behalten.\n");
@@ -351,8 +351,8 @@ TEST_F(Exchange, BindEvadeAndDisarmReactions) {
     EXPECT_EQ(env.run("a3 a 5 br m2"), "Späher weicht erfolgreich aus!\n"
                                        "Der Ausfall wurde erfolgreich beendet. (Der Angreifer erhält -W6 INI und ein "
                                        "Passierschlag kann geführt werden).\n");
-    EXPECT_EQ(m.actions["actions"], Num(0));
-    EXPECT_EQ(m.actions["reactions"], Num(1));
+    EXPECT_EQ(m.actions[Act::actions], Num(0));
+    EXPECT_EQ(m.actions[Act::reactions], Num(1));
 }
 
 TEST_F(Exchange, RangedDefence) {
@@ -380,6 +380,6 @@ TEST_F(Exchange, ABeastsDoubleStrike) {
     EXPECT_EQ(env.run("1 d"), "Wolf attackiert mit Doppelschlag+0.\nWolf trifft nicht mit dem Biss!\n"
                               "Wolf attackiert.\nWolf trifft nicht mit dem Biss!\n");
     // One action more for the double strike, two spent; the position rose by 8 first.
-    EXPECT_EQ(w.actions["actions"], Num(1));
-    EXPECT_EQ(w.mods["nextmod"], Num(0));
+    EXPECT_EQ(w.actions[Act::actions], Num(1));
+    EXPECT_EQ(w.mods[Mod::nextmod], Num(0));
 }
