@@ -171,8 +171,8 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
         }
         if (atk.has("e")) {
             multi = Num(0);
-            const std::int64_t k = (a.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + atk.announcement("e");
-            out().line("Wird nicht pariert ist eine KK+" + std::to_string(k) +
+            const Num k = Num(a.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + Num::integer(atk.announcement("e"));
+            out().line("Wird nicht pariert ist eine KK+" + k.str() +
                        " Probe erforderlich um die Waffe nicht zu verlieren.");
         }
         if (atk.has("n")) {
@@ -209,6 +209,12 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
     bool as_sp = false;
     Num damage = Num::integer(p.damage);
     const std::optional<Num> dk_override = p.ranged ? std::optional<Num>(Num(0)) : std::nullopt;
+    // A hit beyond the whole numbers cannot be shown or saved faithfully; refused
+    // before anything is rolled or spent.
+    const Num largest = (damage + Num::integer(atk.announcement("w")) + half_rounded(atk.announcement("s"))) *
+                        Num(atk.has("h") ? 3 : 1);
+    if (!within_range(largest) || (d.lep && !within_range(*d.lep - largest)))
+        return out().line("Der Schaden ist zu groß.");
 
     if (atk.has("w")) bonus += Num::integer(atk.announcement("w"));
     if (atk.has("f")) attacker_penalty += Num::integer(atk.announcement("f"));
@@ -244,7 +250,7 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
         own = Num::integer(cv);
         r = d.do_parade(p.dk, names, attacker_penalty, own, false, "0", dk_override);
     } else if (c == "e") {
-        own = Num::integer(cv + 8);
+        own = Num::integer(cv) + Num(8);
         r = d.do_free_evade(p.dk, names, attacker_penalty, own, dk_override);
     } else if (c == "a") {
         own = Num::integer(cv);
@@ -254,8 +260,8 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
         r = d.do_master_evade(p.dk, names, attacker_penalty, own, dk_override);
     } else if (c == "b") {
         if (d.check_pw()) {
-            own = Num::integer(4 + cv);
-            if (4 + cv > 4) names.push_back("Meisterparade");
+            own = Num(4) + Num::integer(cv);
+            if (own > Num(4)) names.push_back("Meisterparade");
         } else {
             own = Num::integer(cv);
             names.push_back("Meisterparade");
@@ -290,8 +296,8 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
         if (c == "w") d.do_tp(Num::integer(windmill), Num(1), Num(0), false, Num(0), false);
         if (c == "b") d.say("Die nächste Attacke von %s muss um %i erschwert pariert werden.", {d.name, own});
         if (c == "e") {
-            const std::int64_t k = (d.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + cv;
-            out().line("KK+" + std::to_string(k) + " Probe um die Waffe in der Hand zu behalten.");
+            const Num k = Num(d.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + Num::integer(cv);
+            out().line("KK+" + k.str() + " Probe um die Waffe in der Hand zu behalten.");
         }
         if (atk.has("a") && c == "m" && cv > 1)
             out().line("Der Ausfall wurde erfolgreich beendet. (Der Angreifer erhält -W6 INI und ein "
@@ -318,7 +324,7 @@ void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, const std:
                                        : " attackiert zur Distanzklassenverrignerung");
     if (feint != 0) line += " mit Finte+" + std::to_string(feint);
     cl.out().line(line + ".");
-    const RollResult r = a.do_attack("-", names, Num::integer(feint + 4), hand);
+    const RollResult r = a.do_attack("-", names, Num::integer(feint) + Num(4), hand);
     if (r.is_nan()) return;
     if (r.is_decide()) return cl.out().line("Bitte neue Reaktion eingeben.");
     if (r.success()) {
