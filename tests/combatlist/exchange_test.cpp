@@ -400,3 +400,9 @@ TEST_F(Exchange, HugeAnnouncementsStayNumbers) {
               "Wache trifft nicht mit dem Schwert!\n");
     EXPECT_EQ(*c.lep, Num(30.0));
 }
+
+TEST_F(Exchange, ATrailingBlankIsNoReaction) {
+    wache();
+    env.dice(20, {2});
+    EXPECT_EQ(env.run("a1 12 br "), "Wache pariert erfolgreich!\n");
+}
