@@ -1,6 +1,7 @@
 #pragma once
 // The four windows of the desktop program.
 
+#include "main/control_lines.hpp"
 #include "main/view_settings.hpp"
 
 #include <functional>
@@ -10,7 +11,9 @@
 #include <wx/frame.h>
 
 class wxButton;
+class wxCheckBox;
 class wxComboBox;
+class wxRadioBox;
 class wxHtmlWindow;
 class wxPanel;
 class wxStaticLine;
@@ -67,11 +70,111 @@ private:
     int zoom_ = 100;
 };
 
-// The control panel. Its lists and buttons are not built yet; the window already
-// takes its place in the tiling.
+// The control panel: composes command lines from lists, fields and buttons, echoes
+// each line into the message window and hands it to the application's `do_it`.
 class ControlFrame final : public wxFrame {
 public:
     ControlFrame();
+
+    PendingManeuvers manoever_list;        // the melee row's pending maneuvers
+    PendingManeuvers attack_manoever_list; // the attack row's
+
+    wxPanel* panel_2 = nullptr;
+    // Melee
+    wxComboBox* nahkampf_char = nullptr;
+    wxComboBox* hand = nullptr;
+    wxComboBox* distanzklasse = nullptr;
+    wxButton* nahkampf_button = nullptr;
+    wxCheckBox* wuchtschlag = nullptr;
+    wxTextCtrl* wuchtschlag_mod = nullptr;
+    wxCheckBox* finte = nullptr;
+    wxTextCtrl* finte_mod = nullptr;
+    wxComboBox* manoever = nullptr;
+    wxTextCtrl* manoever_mod = nullptr;
+    wxButton* manoever_add = nullptr;
+    wxButton* clear_button = nullptr;
+    // Ranged
+    wxComboBox* fernkampf_char = nullptr;
+    wxTextCtrl* distanz = nullptr;
+    wxComboBox* groesse = nullptr;
+    wxComboBox* mod_ziel = nullptr;
+    wxTextCtrl* fernkampf_mod = nullptr;
+    wxCheckBox* schnellschuss = nullptr;
+    wxButton* fernkampf_button = nullptr;
+    // Long action
+    wxComboBox* lang_char = nullptr;
+    wxTextCtrl* lang_was = nullptr;
+    wxTextCtrl* lang_zeit = nullptr;
+    wxButton* lang_button = nullptr;
+    // Other action
+    wxComboBox* misc_char = nullptr;
+    wxComboBox* misc_what = nullptr;
+    wxTextCtrl* misc_mod = nullptr;
+    wxButton* misc_button = nullptr;
+    // Attack on a fighter
+    wxComboBox* attack_target = nullptr;
+    wxComboBox* attack_dk = nullptr;
+    wxTextCtrl* attack_tp = nullptr;
+    wxComboBox* attack_zone = nullptr;
+    wxComboBox* attack_defman = nullptr;
+    wxTextCtrl* attack_defman_mod = nullptr;
+    wxButton* attack_defend_button = nullptr;
+    wxCheckBox* attack_wuchtschlag = nullptr;
+    wxTextCtrl* attack_wuchtschlag_mod = nullptr;
+    wxCheckBox* attack_finte = nullptr;
+    wxTextCtrl* attack_finte_mod = nullptr;
+    wxComboBox* attack_manoever = nullptr;
+    wxTextCtrl* attack_manoever_mod = nullptr;
+    wxButton* attack_manoever_add = nullptr;
+    wxButton* attack_clear_button = nullptr;
+    // Effect and damage
+    wxComboBox* misc_target = nullptr;
+    wxComboBox* misc_target_what = nullptr;
+    wxTextCtrl* misc_target_mod = nullptr;
+    wxButton* misc_target_button = nullptr;
+    wxComboBox* tpsp_target = nullptr;
+    wxComboBox* tpsp = nullptr;
+    wxTextCtrl* tpsp_tpsp = nullptr;
+    wxComboBox* tpsp_zone = nullptr;
+    wxButton* tpsp_button = nullptr;
+    // Player characters, light, dice and the fixed commands
+    wxTextCtrl* add_name = nullptr;
+    wxTextCtrl* add_ini = nullptr;
+    wxRadioBox* add_extra = nullptr;
+    wxButton* add_button = nullptr;
+    wxComboBox* licht = nullptr;
+    wxButton* w20_button = nullptr;
+    wxButton* w6_button = nullptr;
+    wxButton* bereit_button = nullptr;
+    wxButton* back_button = nullptr;
+    wxButton* clear_all_button = nullptr;
+    wxButton* kr_button = nullptr;
+
+    void evt_press_nahkampf_button(wxCommandEvent& event);
+    void evt_press_manoever_add(wxCommandEvent& event);
+    void evt_press_clear_button(wxCommandEvent& event);
+    void evt_press_fernkampf_button(wxCommandEvent& event);
+    void evt_press_lang_button(wxCommandEvent& event);
+    void evt_press_misc_button(wxCommandEvent& event);
+    void evt_press_attack_defend_button(wxCommandEvent& event);
+    void evt_press_attack_manoever_add(wxCommandEvent& event);
+    void evt_press_attack_clear_button(wxCommandEvent& event);
+    void evt_press_misc_target_button(wxCommandEvent& event);
+    void evt_press_tpsp_button(wxCommandEvent& event);
+    void evt_press_add_button(wxCommandEvent& event);
+    void evt_press_w20_button(wxCommandEvent& event);
+    void evt_press_w6_button(wxCommandEvent& event);
+    void evt_press_bereit_button(wxCommandEvent& event);
+    void evt_press_clear_all_button(wxCommandEvent& event);
+    void evt_press_kr_button(wxCommandEvent& event);
+    void evt_select_licht(wxCommandEvent& event);
+    void evt_press_back_button(wxCommandEvent& event);
+
+private:
+    void build_controls();
+    void bind_events();
+    // Echo, then execute.
+    void send(const std::string& line);
 };
 
 class MainFrame final : public wxFrame {

@@ -118,17 +118,4 @@ void StatusFrame::set_zoom(int percent) {
     show_end();
 }
 
-ControlFrame::ControlFrame()
-    : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450), wxDEFAULT_FRAME_STYLE) {
-    SetToolTip(u8("'help' für Hilfe eingeben."));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* note = new wxStaticText(this, wxID_ANY,
-                                  u8("Das Bedienfeld folgt in einer späteren Fassung. Bis dahin "
-                                     "werden alle Befehle im Hauptfenster eingegeben."));
-    note->Wrap(560);
-    sizer->Add(note, 0, wxALL, 10);
-    SetSizer(sizer);
-    set_icon_from(*this, "controller.ico");
-}
-
 } // namespace tharnok

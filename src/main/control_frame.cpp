@@ -1,0 +1,313 @@
+// The control panel: every command composed from its rows of controls.
+#include "main/app.hpp"
+#include "main/wxtext.hpp"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+
+namespace tharnok {
+
+namespace {
+
+wxArrayString to_choices(const std::vector<std::string>& names) {
+    wxArrayString choices;
+    for (const auto& n : names)
+        choices.Add(u8(n));
+    return choices;
+}
+
+std::vector<std::string> names_of(const Table<std::string>& table) { return table_keys(table); }
+
+void tip(wxWindow* w, const char* text) {
+    if (text) w->SetToolTip(u8(text));
+}
+
+// A list; read-only unless `editable`. `initial` empty: nothing chosen.
+wxComboBox* list(wxWindow* parent, const std::vector<std::string>& choices, const std::string& initial, wxSize min,
+                 const char* tooltip, bool editable = false) {
+    auto* box = new wxComboBox(parent, wxID_ANY, u8(initial), wxDefaultPosition, wxDefaultSize, to_choices(choices),
+                               editable ? wxCB_DROPDOWN : wxCB_DROPDOWN | wxCB_READONLY);
+    if (!initial.empty()) box->SetStringSelection(u8(initial));
+    box->SetMinSize(min);
+    tip(box, tooltip);
+    return box;
+}
+
+wxComboBox* fighter_list(wxWindow* parent, const char* tooltip) {
+    // Two digits need room beside the toolkit's drop-down button (as in the main
+    // window's number list).
+    return list(parent, PanelChoices::get().targetlist, "", wxSize(70, 20), tooltip);
+}
+
+wxTextCtrl* field(wxWindow* parent, wxSize min, const char* tooltip, const char* value = "") {
+    auto* text = new wxTextCtrl(parent, wxID_ANY, u8(value));
+    text->SetMinSize(min);
+    tip(text, tooltip);
+    return text;
+}
+
+wxButton* button(wxWindow* parent, const char* label, wxSize min, const char* tooltip) {
+    auto* b = new wxButton(parent, wxID_ANY, u8(label));
+    b->SetMinSize(min);
+    tip(b, tooltip);
+    return b;
+}
+
+wxCheckBox* tick(wxWindow* parent, const char* label, const char* tooltip = nullptr) {
+    auto* c = new wxCheckBox(parent, wxID_ANY, u8(label));
+    tip(c, tooltip);
+    return c;
+}
+
+std::string text_of(const wxComboBox* box) { return from_wx(box->GetValue()); }
+std::string text_of(const wxTextCtrl* field) { return from_wx(field->GetValue()); }
+
+wxBoxSizer* row(std::initializer_list<wxWindow*> controls) {
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* c : controls)
+        sizer->Add(c, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    return sizer;
+}
+
+} // namespace
+
+ControlFrame::ControlFrame()
+    : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450), wxDEFAULT_FRAME_STYLE) {
+    SetToolTip(u8("'help' für Hilfe eingeben."));
+    set_icon_from(*this, "controller.ico");
+    build_controls();
+    bind_events();
+}
+
+void ControlFrame::build_controls() {
+    const PanelChoices& c = PanelChoices::get();
+    std::vector<std::string> zones = {"0"};
+    for (const auto& z : names_of(c.zones))
+        zones.push_back(z);
+
+    panel_2 = new wxPanel(this, wxID_ANY);
+    wxPanel* p = panel_2;
+
+    nahkampf_char = fighter_list(p, "Die Nummer des Kämpfers der im Nahkampf angreift");
+    hand = list(p, {"haupt", "neben", "1", "2", "3", "4", "5"}, "", wxSize(70, 20), nullptr, true);
+    distanzklasse = list(p, c.distance_classes, "N", wxSize(70, 20), "Distanzklasse");
+    nahkampf_button = button(p, "Attacke", wxSize(50, 20), "Nahkampfangriff ausführen");
+    wuchtschlag = tick(p, "Wuchtschlag");
+    wuchtschlag_mod = field(p, wxSize(60, 20), "Wuchtschlag Ansage");
+    finte = tick(p, "Finte");
+    finte_mod = field(p, wxSize(60, 20), "Finten Ansage");
+    manoever = list(p, c.attackmaneuvers, "", wxSize(100, 20), "Zusätzliche Angriffsmanöver");
+    manoever_mod = field(p, wxSize(60, 20), "Ansage für das zusätzliche Manöver");
+    manoever_add = button(p, "Add", wxSize(40, 20), "Zusätzliches Manöver hinzufügen");
+    clear_button = button(p, "Clear", wxSize(50, 20), "Manöver löschen");
+
+    fernkampf_char = fighter_list(p, "Die Nummer des Kämpfers der im Fernkampf angreift");
+    distanz = field(p, wxSize(30, 20), "Distanz in Schritt");
+    groesse = list(p, names_of(c.sizes), "klein", wxSize(100, 20), "Größe des Ziels");
+    mod_ziel = list(p, zones, "0", wxSize(120, 20), "Fernkampfansage oder Trefferzone");
+    fernkampf_mod = field(p, wxSize(60, 20), "Zusätzliche Fernkampfmodifikatoren");
+    schnellschuss = tick(p, "Schnell", "Schnellschuß");
+    fernkampf_button = button(p, "Schuß", wxSize(50, 20), "Fernkampfangriff ausführen");
+
+    lang_char = fighter_list(p, "Die Nummer des Kämpfers der eine längerfristige Handlung ausführen will");
+    lang_was = field(p, wxSize(200, 20), "Was führt der Kämpfer aus (keine Spaces)");
+    lang_zeit = field(p, wxSize(60, 20), "Dauer der Handlung in Aktionen");
+    lang_button = button(p, "Los", wxSize(50, 20), "Längerfristige Handlung ausführen");
+
+    misc_char = fighter_list(p, "Die Nummer des Kämpfers der eine andere Handlung ausführen will");
+    misc_what = list(p, names_of(c.misc_dict), "", wxSize(150, 20), "Auszuführende Aktion");
+    misc_mod = field(p, wxSize(60, 20), "genauere Angaben für die Aktion");
+    misc_button = button(p, "Apply", wxSize(50, 20), "Aktion ausführen");
+
+    attack_target = fighter_list(p, "Die Nummer des Kämpfers der angegriffen wird");
+    attack_dk = list(p, c.distance_classes, "N", wxSize(70, 20), "Distanzklasse");
+    attack_tp = field(p, wxSize(60, 20), "Trefferpunkte des Angriffs (mit * für Bögen usw)");
+    attack_zone = list(p, zones, "Brust", wxSize(120, 20), "Getroffene Zone");
+    attack_defman = list(p, c.defensemaneuvers, "nichts", wxSize(120, 20), "Verteidigungsmanöver");
+    attack_defman_mod = field(p, wxSize(60, 20), "Modifikator auf das Verteidigungsmanöver", "0");
+    attack_defend_button = button(p, "Parade", wxSize(50, 20), nullptr);
+    attack_wuchtschlag = tick(p, "Wuchtschlag");
+    attack_wuchtschlag_mod = field(p, wxSize(60, 20), "Wuchtschlag Ansage");
+    attack_finte = tick(p, "Finte");
+    attack_finte_mod = field(p, wxSize(60, 20), "Finten Ansage");
+    attack_manoever = list(p, c.attackmaneuvers, "", wxSize(100, 20), "Zusätzliche Angriffsmanöver");
+    attack_manoever_mod = field(p, wxSize(60, 20), "Ansage für das zusätzliche Manöver");
+    attack_manoever_add = button(p, "Add", wxSize(40, 20), "Zusätzliches Manöver hinzufügen");
+    attack_clear_button = button(p, "Clear", wxSize(50, 20), "Manöver löschen");
+
+    misc_target = fighter_list(p, "Die nummer des Kämpfers auf den ein Ereignis wirkt");
+    misc_target_what = list(p, names_of(c.misc_target_dict), "", wxSize(150, 20), "Zu erzielender Effekt");
+    misc_target_mod = field(p, wxSize(30, 20), "Genauere Angabe für den Effekt");
+    misc_target_button = button(p, "Apply", wxSize(50, 20), "Effekt anbringen");
+    tpsp_target = fighter_list(p, "Die Nummer des Kämpfers der TP oder SP erleiden soll");
+    tpsp = list(p, {"tp", "sp"}, "", wxSize(70, 20), nullptr);
+    tpsp_tpsp = field(p, wxSize(30, 20), "Zahl der TP/SP (mit * für Bögen usw)");
+    tpsp_zone = list(p, zones, "Brust", wxSize(120, 20), "Betroffene Zone");
+    tpsp_button = button(p, "Apply", wxSize(50, 20), "TP/SP anbringen");
+
+    add_name = field(p, wxSize(120, 20), "Der Name des Spielercharakters der hinzugefügt werden soll");
+    add_ini = field(p, wxSize(30, 20), nullptr);
+    const wxString extras[] = {"nichts", "pw2", "sk2", "bk2"};
+    add_extra = new wxRadioBox(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 4, extras, 1,
+                               wxRA_SPECIFY_ROWS);
+    add_button = button(p, "Add", wxSize(50, 20), "Charakter hinzufügen");
+    licht = list(p, c.light_keys, "", wxSize(120, 20), "Lichtverhältnisse ändern");
+    w20_button = button(p, "w20", wxSize(50, 20), "W20 würfeln");
+    w6_button = button(p, "w6", wxSize(50, 20), "W6 würfeln");
+    bereit_button = button(p, "Bereit", wxSize(50, 20), "Alle NSC bereit machen (Waffen ziehen lassen)");
+    back_button = button(p, "Back", wxSize(50, 20), "letzte EIngabe rückgängig machen");
+    clear_all_button = button(p, "Clear", wxSize(50, 20), "Kampf löschen");
+    kr_button = button(p, "KR", wxSize(50, 20), "neue KampfRunde");
+
+    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    auto cell = [&](wxSizer* left, wxWindow* right) {
+        grid->Add(left, 0, 0, 0);
+        grid->Add(right, 0, wxALL, 2);
+    };
+    auto line = [&] {
+        grid->Add(new wxStaticLine(p, wxID_ANY), 0, wxALL | wxEXPAND, 2);
+        grid->Add(new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), 0, 0, 0);
+    };
+    cell(row({nahkampf_char, hand, distanzklasse}), nahkampf_button);
+    cell(row({wuchtschlag, wuchtschlag_mod, finte, finte_mod, manoever, manoever_mod, manoever_add}), clear_button);
+    line();
+    cell(row({fernkampf_char, distanz, groesse, mod_ziel, fernkampf_mod, schnellschuss}), fernkampf_button);
+    cell(row({lang_char, lang_was, lang_zeit}), lang_button);
+    cell(row({misc_char, misc_what, misc_mod}), misc_button);
+    line();
+    cell(row({attack_target, attack_dk, attack_tp, attack_zone, attack_defman, attack_defman_mod}),
+         attack_defend_button);
+    cell(row({attack_wuchtschlag, attack_wuchtschlag_mod, attack_finte, attack_finte_mod, attack_manoever,
+              attack_manoever_mod, attack_manoever_add}),
+         attack_clear_button);
+    line();
+    cell(row({misc_target, misc_target_what, misc_target_mod}), misc_target_button);
+    cell(row({tpsp_target, tpsp, tpsp_tpsp, tpsp_zone}), tpsp_button);
+    line();
+    auto* bottom = new wxBoxSizer(wxVERTICAL);
+    bottom->Add(row({add_name, add_ini, add_extra, add_button}), 0, wxTOP | wxBOTTOM, 5);
+    bottom->Add(row({licht, w20_button, w6_button, bereit_button, back_button, clear_all_button, kr_button}), 0,
+                wxTOP | wxBOTTOM, 5);
+    grid->Add(bottom, 0, 0, 0);
+    grid->Add(new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), 0, 0, 0);
+    p->SetSizer(grid);
+
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(panel_2, 1, wxEXPAND, 0);
+    SetSizer(frame_sizer);
+    Layout();
+}
+
+void ControlFrame::bind_events() {
+    nahkampf_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_nahkampf_button, this);
+    manoever_add->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_manoever_add, this);
+    clear_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_clear_button, this);
+    fernkampf_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_fernkampf_button, this);
+    lang_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_lang_button, this);
+    misc_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_misc_button, this);
+    attack_defend_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_defend_button, this);
+    attack_manoever_add->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_manoever_add, this);
+    attack_clear_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_clear_button, this);
+    misc_target_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_misc_target_button, this);
+    tpsp_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_tpsp_button, this);
+    add_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_add_button, this);
+    w20_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_w20_button, this);
+    w6_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_w6_button, this);
+    bereit_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_bereit_button, this);
+    clear_all_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_clear_all_button, this);
+    kr_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_kr_button, this);
+    licht->Bind(wxEVT_COMBOBOX, &ControlFrame::evt_select_licht, this);
+    back_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_back_button, this);
+}
+
+void ControlFrame::send(const std::string& line) {
+    // The echo goes in wherever the insertion point stands; do_it then moves it to
+    // the end for the command's own output.
+    app().services().out.line(line);
+    app().do_it(line);
+}
+
+void ControlFrame::evt_press_nahkampf_button(wxCommandEvent&) {
+    const std::string fighter = text_of(nahkampf_char);
+    const std::string h = text_of(hand);
+    const std::string dk = text_of(distanzklasse);
+    const std::string part = manoever_list.take_part(wuchtschlag->GetValue(), text_of(wuchtschlag_mod),
+                                                     finte->GetValue(), text_of(finte_mod));
+    send(melee_line(fighter, h, dk, part));
+}
+
+void ControlFrame::evt_press_manoever_add(wxCommandEvent&) {
+    manoever_list.add(text_of(manoever), text_of(manoever_mod));
+}
+
+void ControlFrame::evt_press_clear_button(wxCommandEvent&) { manoever_list.clear(); }
+
+void ControlFrame::evt_press_fernkampf_button(wxCommandEvent&) {
+    send(ranged_line(text_of(fernkampf_char), text_of(distanz), text_of(groesse), text_of(mod_ziel),
+                     text_of(fernkampf_mod), schnellschuss->GetValue()));
+}
+
+void ControlFrame::evt_press_lang_button(wxCommandEvent&) {
+    send(long_action_line(text_of(lang_char), text_of(lang_was), text_of(lang_zeit)));
+}
+
+void ControlFrame::evt_press_misc_button(wxCommandEvent&) {
+    const std::string action = text_of(misc_what);
+    if (action.empty()) return; // nothing chosen: nothing composed
+    send(misc_line(text_of(misc_char), action, text_of(misc_mod)));
+}
+
+void ControlFrame::evt_press_attack_defend_button(wxCommandEvent&) {
+    const std::string target = text_of(attack_target);
+    const std::string dk = text_of(attack_dk);
+    const std::string tp = text_of(attack_tp);
+    const std::string zone = text_of(attack_zone);
+    const std::string defense = text_of(attack_defman);
+    const std::string defense_mod = text_of(attack_defman_mod);
+    const std::string part = attack_manoever_list.take_part(attack_wuchtschlag->GetValue(),
+                                                            text_of(attack_wuchtschlag_mod),
+                                                            attack_finte->GetValue(), text_of(attack_finte_mod));
+    send(attack_line(target, dk, part, tp, zone, defense, defense_mod));
+}
+
+void ControlFrame::evt_press_attack_manoever_add(wxCommandEvent&) {
+    attack_manoever_list.add(text_of(attack_manoever), text_of(attack_manoever_mod));
+}
+
+void ControlFrame::evt_press_attack_clear_button(wxCommandEvent&) { attack_manoever_list.clear(); }
+
+void ControlFrame::evt_press_misc_target_button(wxCommandEvent&) {
+    const std::string effect = text_of(misc_target_what);
+    if (effect.empty()) return; // nothing chosen: nothing composed
+    send(effect_line(effect, text_of(misc_target), text_of(misc_target_mod)));
+}
+
+void ControlFrame::evt_press_tpsp_button(wxCommandEvent&) {
+    send(damage_line(text_of(tpsp), text_of(tpsp_target), text_of(tpsp_tpsp), text_of(tpsp_zone)));
+}
+
+void ControlFrame::evt_press_add_button(wxCommandEvent&) {
+    send(add_line(text_of(add_name), text_of(add_ini), from_wx(add_extra->GetStringSelection())));
+}
+
+void ControlFrame::evt_press_w20_button(wxCommandEvent&) { send("w20"); }
+void ControlFrame::evt_press_w6_button(wxCommandEvent&) { send("w6"); }
+void ControlFrame::evt_press_bereit_button(wxCommandEvent&) { send("b"); }
+void ControlFrame::evt_press_clear_all_button(wxCommandEvent&) { send("clear"); }
+void ControlFrame::evt_press_kr_button(wxCommandEvent&) { send("kr"); }
+
+void ControlFrame::evt_select_licht(wxCommandEvent&) { send(light_line(text_of(licht))); }
+
+void ControlFrame::evt_press_back_button(wxCommandEvent&) {
+    // The undo step itself: no snapshot, no history entry.
+    app().services().out.line("back");
+    app().undo();
+}
+
+} // namespace tharnok

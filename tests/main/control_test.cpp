@@ -1,0 +1,463 @@
+// The control panel: each row composes exactly the line a game master could type,
+// echoes it, and runs it like a typed line.
+#include "desk_test.hpp"
+
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+
+namespace tharnok {
+namespace {
+
+using desk::DeskTest;
+
+const std::string UNKNOWN = "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
+
+class PanelTest : public DeskTest {
+protected:
+    ControlFrame& panel() { return *app().controlframe(); }
+    static void set(wxTextCtrl* field, const std::string& text) { field->ChangeValue(u8(text)); }
+    static void tick(wxCheckBox* box, bool on = true) { box->SetValue(on); }
+    static std::string text(wxComboBox* box) { return from_wx(box->GetValue()); }
+    // The line the last press handed to do_it.
+    std::string last_line() { return app().history().empty() ? "" : app().history().back(); }
+};
+
+TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
+    ControlFrame& p = panel();
+    EXPECT_EQ(from_wx(p.GetTitle()), "Controller");
+    EXPECT_EQ(from_wx(p.GetToolTipText()), "'help' für Hilfe eingeben.");
+    EXPECT_TRUE(p.HasFlag(wxCLOSE_BOX));
+
+    auto entries = [](wxComboBox* box) {
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            out.push_back(from_wx(box->GetString(i)));
+        return out;
+    };
+    using List = std::vector<std::string>;
+    const List targets = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                          "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+    for (wxComboBox* f : {p.nahkampf_char, p.fernkampf_char, p.lang_char, p.misc_char, p.attack_target,
+                          p.misc_target, p.tpsp_target}) {
+        EXPECT_EQ(entries(f), targets);
+        EXPECT_EQ(f->GetSelection(), wxNOT_FOUND);
+        EXPECT_TRUE(f->HasFlag(wxCB_READONLY));
+    }
+    EXPECT_FALSE(p.hand->HasFlag(wxCB_READONLY)); // a beast's weapon number may be typed
+    EXPECT_EQ(entries(p.hand), (List{"haupt", "neben", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(text(p.hand), "");
+    for (wxComboBox* dk : {p.distanzklasse, p.attack_dk}) {
+        EXPECT_EQ(entries(dk), (List{"H", "N", "S", "P", "X"}));
+        EXPECT_EQ(text(dk), "N");
+    }
+    const List maneuvers = {"Wuchtschlag",  "Finte",      "Gezielter Stich", "Sturmangriff",
+                            "Hammerschlag", "Passierschlag", "Todesstoß",    "Entwaffnen",
+                            "Niederwerfen", "Befreiungsschlag", "Doppelangriff", "Ausfall"};
+    EXPECT_EQ(entries(p.manoever), maneuvers);
+    EXPECT_EQ(entries(p.attack_manoever), maneuvers);
+    EXPECT_EQ(entries(p.attack_defman), (List{"nichts", "Meisterparade", "Entwaffnen", "Ausweichen",
+                                              "Gezieltes Ausweichen", "Binden", "Gegenhalten", "Windmühle"}));
+    EXPECT_EQ(text(p.attack_defman), "nichts");
+    EXPECT_EQ(from_wx(p.attack_defman_mod->GetValue()), "0");
+    EXPECT_EQ(entries(p.groesse), (List{"winzig", "sehr klein", "klein", "mittel", "gross", "sehr groß"}));
+    EXPECT_EQ(text(p.groesse), "klein");
+    const List zones = {"0",           "Kopf",       "Bauch",        "Brust",       "Rücken",
+                        "Rechter Arm", "Linker Arm", "Rechtes Bein", "Linkes Bein"};
+    for (wxComboBox* z : {p.mod_ziel, p.attack_zone, p.tpsp_zone})
+        EXPECT_EQ(entries(z), zones);
+    EXPECT_EQ(text(p.mod_ziel), "0");
+    EXPECT_EQ(text(p.attack_zone), "Brust");
+    EXPECT_EQ(text(p.tpsp_zone), "Brust");
+    EXPECT_EQ(entries(p.tpsp), (List{"tp", "sp"}));
+    EXPECT_EQ(entries(p.misc_target_what),
+              (List{"Entwaffnen aus Parade [KK mod]", "Initiative ändern [Wert]", "Entfernen"}));
+    EXPECT_EQ(p.misc_what->GetCount(), 19u);
+    EXPECT_EQ(from_wx(p.misc_what->GetString(4)), "DK Verringern [Fintenansage]");
+    EXPECT_EQ(from_wx(p.misc_what->GetString(18)), "Rüstung");
+    const List light = {"normal", "sonnenschein", "fackel", "lagerfeuer", "dämmerung", "mondlicht",
+                        "dunst", "nebel", "dichter nebel", "undurchdringlicher nebel", "sternenlicht",
+                        "dunkelheit", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2"};
+    EXPECT_EQ(entries(p.licht), light);
+    EXPECT_EQ(p.add_extra->GetCount(), 4u);
+    EXPECT_EQ(from_wx(p.add_extra->GetStringSelection()), "nichts");
+    for (wxCheckBox* b : {p.wuchtschlag, p.finte, p.schnellschuss, p.attack_wuchtschlag, p.attack_finte})
+        EXPECT_FALSE(b->GetValue());
+
+    // Labels, a few tooltips and minimum sizes, as the game master sees them.
+    EXPECT_EQ(from_wx(p.nahkampf_button->GetLabel()), "Attacke");
+    EXPECT_EQ(from_wx(p.fernkampf_button->GetLabel()), "Schuß");
+    EXPECT_EQ(from_wx(p.attack_defend_button->GetLabel()), "Parade");
+    EXPECT_EQ(from_wx(p.schnellschuss->GetLabel()), "Schnell");
+    EXPECT_EQ(from_wx(p.back_button->GetToolTipText()), "letzte EIngabe rückgängig machen");
+    EXPECT_EQ(from_wx(p.groesse->GetToolTipText()), "Größe des Ziels");
+    EXPECT_EQ(from_wx(p.misc_target->GetToolTipText()), "Die nummer des Kämpfers auf den ein Ereignis wirkt");
+    EXPECT_EQ(from_wx(p.tpsp_tpsp->GetToolTipText()), "Zahl der TP/SP (mit * für Bögen usw)");
+    EXPECT_EQ(p.lang_was->GetMinSize(), wxSize(200, 20));
+    EXPECT_EQ(p.manoever_add->GetMinSize(), wxSize(40, 20));
+    EXPECT_EQ(p.attack_zone->GetMinSize(), wxSize(120, 20));
+
+    // Fourteen rows of two cells.
+    auto* grid = dynamic_cast<wxFlexGridSizer*>(p.panel_2->GetSizer());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetCols(), 2);
+    EXPECT_EQ(grid->GetItemCount(), 28u);
+    EXPECT_EQ(grid->GetItem(1)->GetWindow(), p.nahkampf_button);
+    EXPECT_EQ(grid->GetItem(15)->GetWindow(), p.attack_defend_button);
+    EXPECT_EQ(grid->GetItem(23)->GetWindow(), p.tpsp_button);
+    // Every control fits into the window as the tiling gives it.
+    const wxSize room = p.GetClientSize();
+    for (wxWindow* w : {static_cast<wxWindow*>(p.kr_button), static_cast<wxWindow*>(p.attack_defman_mod),
+                        static_cast<wxWindow*>(p.fernkampf_button), static_cast<wxWindow*>(p.add_button)}) {
+        const wxRect r = w->GetRect();
+        EXPECT_LE(r.GetRight(), room.GetWidth()) << from_wx(w->GetName());
+        EXPECT_LE(r.GetBottom(), room.GetHeight()) << from_wx(w->GetName());
+    }
+}
+
+TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
+    ControlFrame& p = panel();
+    // Melee: Gezielter Stich with 3 added, Wuchtschlag ticked with 2, Finte with nothing.
+    choose(p.nahkampf_char, "4");
+    choose(p.manoever, "Gezielter Stich");
+    set(p.manoever_mod, "3");
+    press(p.manoever_add);
+    tick(p.wuchtschlag);
+    set(p.wuchtschlag_mod, "2");
+    tick(p.finte);
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "4 N g3,w2,f");
+    EXPECT_EQ(new_messages().rfind("4 N g3,w2,f\n", 0), 0u);
+    // Pressed again: the pending list was emptied, the ticks add their entries anew.
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "4 N w2,f");
+    tick(p.wuchtschlag, false);
+    tick(p.finte, false);
+    for (const auto& [hand, line] : std::vector<std::pair<std::string, std::string>>{
+             {"", "4 N"}, {"haupt", "4 N"}, {"neben", "4 la N"}, {"1", "4 1 N"}}) {
+        p.hand->SetValue(u8(hand));
+        press(p.nahkampf_button);
+        EXPECT_EQ(last_line(), line) << hand;
+    }
+    p.hand->SetValue("neben");
+    choose(p.distanzklasse, "S");
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "4 la S");
+
+    // Ranged.
+    choose(p.fernkampf_char, "3");
+    set(p.distanz, "20");
+    press(p.fernkampf_button);
+    EXPECT_EQ(last_line(), "3 20 k");
+    choose(p.groesse, "mittel");
+    choose(p.mod_ziel, "Kopf");
+    set(p.fernkampf_mod, "-2");
+    tick(p.schnellschuss);
+    press(p.fernkampf_button);
+    EXPECT_EQ(last_line(), "3 20 m ko -2 s");
+
+    // Long action and other actions.
+    choose(p.lang_char, "3");
+    set(p.lang_was, "Ignifaxius");
+    set(p.lang_zeit, "4");
+    press(p.lang_button);
+    EXPECT_EQ(last_line(), "3 lang Ignifaxius 4");
+    choose(p.misc_char, "3");
+    for (const auto& [action, detail, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Aktion", "", "3 ak"}, {"Hinknien", "", "3 ru knie"}, {"Waffe ziehen [Aktionen]", "2", "3 z 2"},
+             {"Rüstung", "", "3 rü"}, {"DK Verringern [Fintenansage]", "4", "3 dk- 4"}}) {
+        choose(p.misc_what, action);
+        set(p.misc_mod, detail);
+        press(p.misc_button);
+        EXPECT_EQ(last_line(), line) << action;
+    }
+
+    // Attack on a fighter; the zone "0" is a hit without a zone.
+    choose(p.attack_target, "3");
+    set(p.attack_tp, "5");
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 N 5 br");
+    tick(p.attack_wuchtschlag);
+    set(p.attack_wuchtschlag_mod, "2");
+    choose(p.attack_defman, "Meisterparade");
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 N w2 5 br p0");
+    tick(p.attack_wuchtschlag, false);
+    choose(p.attack_dk, "S");
+    set(p.attack_tp, "7*");
+    choose(p.attack_zone, "Kopf");
+    choose(p.attack_defman, "Ausweichen");
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 S 7* ko a0");
+    choose(p.attack_zone, "0");
+    choose(p.attack_defman, "nichts");
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 S 7* n");
+
+    // Effects and damage.
+    choose(p.misc_target, "3");
+    choose(p.misc_target_what, "Entwaffnen aus Parade [KK mod]");
+    press(p.misc_target_button);
+    EXPECT_EQ(last_line(), "e3");
+    set(p.misc_target_mod, "2");
+    press(p.misc_target_button);
+    EXPECT_EQ(last_line(), "e3 2");
+    choose(p.misc_target_what, "Initiative ändern [Wert]");
+    set(p.misc_target_mod, "-2");
+    press(p.misc_target_button);
+    EXPECT_EQ(last_line(), "ini3 -2");
+    choose(p.misc_target_what, "Entfernen");
+    set(p.misc_target_mod, "");
+    press(p.misc_target_button);
+    EXPECT_EQ(last_line(), "rem3");
+    choose(p.tpsp_target, "3");
+    choose(p.tpsp, "tp");
+    set(p.tpsp_tpsp, "5");
+    press(p.tpsp_button);
+    EXPECT_EQ(last_line(), "tp3 5 br");
+    choose(p.tpsp, "sp");
+    set(p.tpsp_tpsp, "4");
+    choose(p.tpsp_zone, "0");
+    press(p.tpsp_button);
+    EXPECT_EQ(last_line(), "sp3 4");
+
+    // Player characters, light and the fixed buttons.
+    set(p.add_name, "Hagen");
+    set(p.add_ini, "12");
+    press(p.add_button);
+    EXPECT_EQ(last_line(), "add Hagen 12");
+    p.add_extra->SetSelection(1);
+    press(p.add_button);
+    EXPECT_EQ(last_line(), "add Hagen 12 pw2");
+    choose(p.licht, "dichter nebel");
+    EXPECT_EQ(last_line(), "l dichter nebel");
+    choose(p.licht, "-2");
+    EXPECT_EQ(last_line(), "l -2");
+    rng_->push_die(20, 7);
+    rng_->push_die(6, 2);
+    for (const auto& [b, line] : std::vector<std::pair<wxButton*, std::string>>{{p.w20_button, "w20"},
+                                                                                 {p.w6_button, "w6"},
+                                                                                 {p.bereit_button, "b"},
+                                                                                 {p.kr_button, "kr"},
+                                                                                 {p.clear_all_button, "clear"}}) {
+        press(b);
+        EXPECT_EQ(last_line(), line);
+    }
+    // Each composed line went through do_it: one history entry and one snapshot each.
+    EXPECT_EQ(app().history().size(), depth());
+    // The controls keep what they show.
+    EXPECT_EQ(text(p.tpsp), "sp");
+    EXPECT_TRUE(p.schnellschuss->GetValue());
+    EXPECT_EQ(from_wx(p.lang_was->GetValue()), "Ignifaxius");
+}
+
+TEST_F(PanelTest, TheEchoStandsBeforeTheResultAndTheEmptyLine) {
+    enter("add Hagen 12");
+    new_messages();
+    ControlFrame& p = panel();
+    choose(p.misc_target, "1");
+    choose(p.misc_target_what, "Initiative ändern [Wert]");
+    set(p.misc_target_mod, "-2");
+    press(p.misc_target_button);
+    EXPECT_EQ(new_messages(), "ini1 -2\n\n");
+    rng_->push_die(20, 7);
+    press(p.w20_button);
+    const std::string rolled = new_messages();
+    EXPECT_EQ(rolled.rfind("w20\n", 0), 0u) << rolled;
+    EXPECT_EQ(rolled.substr(rolled.size() - 2), "\n\n");
+    EXPECT_EQ(std::count(rolled.begin(), rolled.end(), '\n'), 3) << rolled;
+
+    // After a click into the text the echo goes in there; the result goes to the end.
+    app().statusframe()->text_ctrl_1->SetInsertionPoint(0);
+    const std::string before = messages();
+    press(p.kr_button);
+    EXPECT_EQ(messages(), "kr\n" + before + "Neue Kamprunde (2)\n\n");
+}
+
+TEST_F(PanelTest, PendingManeuversBelongToTheirRow) {
+    ControlFrame& p = panel();
+    choose(p.nahkampf_char, "2");
+    choose(p.attack_target, "3");
+    set(p.attack_tp, "6");
+    // Two presses of "Add" give the maneuver twice.
+    choose(p.manoever, "Finte");
+    set(p.manoever_mod, "2");
+    press(p.manoever_add);
+    press(p.manoever_add);
+    choose(p.attack_manoever, "Hammerschlag");
+    press(p.attack_manoever_add);
+    // "Clear" of the attack row leaves the melee row's maneuvers.
+    press(p.attack_clear_button);
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 N 6 br");
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "2 N f2,f2");
+    // And the melee row's "Clear" leaves the attack row's.
+    press(p.manoever_add);
+    press(p.attack_manoever_add);
+    press(p.clear_button);
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "2 N");
+    press(p.attack_defend_button);
+    EXPECT_EQ(last_line(), "a3 N h 6 br");
+    // "Attacke" twice with Wuchtschlag ticked: one "w" in each line.
+    tick(p.wuchtschlag);
+    set(p.wuchtschlag_mod, "4");
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "2 N w4");
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "2 N w4");
+    // The undo step leaves pending maneuvers alone.
+    press(p.manoever_add);
+    press(p.back_button);
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "2 N f2,w4");
+}
+
+TEST_F(PanelTest, NothingChosenComposesAsItStandsOrNotAtAll) {
+    ControlFrame& p = panel();
+    // No fighter chosen: the line starts with a blank, and the interpreter answers.
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), " N");
+    EXPECT_EQ(new_messages().rfind(" N\n", 0), 0u);
+    press(p.lang_button);
+    EXPECT_EQ(last_line(), " lang  ");
+    // No maneuver chosen: "Add" appends nothing.
+    press(p.manoever_add);
+    choose(p.nahkampf_char, "1");
+    press(p.nahkampf_button);
+    EXPECT_EQ(last_line(), "1 N");
+    // Neither "tp" nor "sp": the line is read as a command of that fighter.
+    choose(p.tpsp_target, "2");
+    set(p.tpsp_tpsp, "5");
+    press(p.tpsp_button);
+    EXPECT_EQ(last_line(), "2 5 br");
+    // No action and no effect chosen: nothing is composed, echoed or executed.
+    const std::size_t lines = app().history().size();
+    new_messages();
+    press(p.misc_button);
+    press(p.misc_target_button);
+    EXPECT_EQ(app().history().size(), lines);
+    EXPECT_EQ(new_messages(), "");
+}
+
+TEST_F(PanelTest, BackIsTheUndoStepWithoutDoIt) {
+    ControlFrame& p = panel();
+    press(p.back_button); // nothing to undo: only the echo
+    EXPECT_EQ(messages(), "back\n");
+    EXPECT_EQ(depth(), 0u);
+    EXPECT_TRUE(app().history().empty());
+
+    set(p.add_name, "Hagen");
+    set(p.add_ini, "12");
+    press(p.add_button);
+    ASSERT_EQ(app().list1().combatants.size(), 1u);
+    new_messages();
+    press(p.back_button);
+    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\n");
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_EQ(app().history(), std::vector<std::string>{"add Hagen 12"});
+    EXPECT_EQ(depth(), 0u);
+    EXPECT_EQ(page(), app().list1().get_status());
+}
+
+TEST_F(PanelTest, ClosingThePanelLeavesTheProgramRunning) {
+    panel().Close();
+    settle();
+    EXPECT_EQ(app().controlframe(), nullptr);
+    ASSERT_NE(app().mainframe(), nullptr);
+    enter("add Hagen 12");
+    EXPECT_EQ(app().list1().combatants.size(), 1u);
+}
+
+// The composed line does what the same line typed does: the same run, once typed and
+// once from the panel, ends in the same messages and the same overview.
+class PanelEffectTest : public PanelTest {
+protected:
+    // Orkkrieger 1, Söldner 2, Orkschütze 3, Hagen 4, all weapons drawn.
+    void set_scene() {
+        boot_with_seeded_dice();
+        for (const char* kind : {"Orkkrieger", "Söldner", "Orkschütze"}) {
+            type_into(main().combo_box_2_copy, kind);
+            press(main().button_1);
+        }
+        enter("add Hagen 12");
+        enter("b");
+        new_messages();
+    }
+    void expect_same_as_typed(const std::string& line, const std::function<void(ControlFrame&)>& compose) {
+        set_scene();
+        enter(line);
+        const std::string typed = new_messages();
+        const std::string typed_page = page();
+        set_scene();
+        compose(panel());
+        EXPECT_EQ(last_line(), line);
+        EXPECT_EQ(new_messages(), line + "\n" + typed);
+        EXPECT_EQ(page(), typed_page);
+        EXPECT_EQ(typed.find(UNKNOWN), std::string::npos) << line << ":\n" << typed;
+    }
+};
+
+TEST_F(PanelEffectTest, AShotAsTyped) {
+    expect_same_as_typed("3 20 m ko -2 s", [](ControlFrame& p) {
+        choose(p.fernkampf_char, "3");
+        set(p.distanz, "20");
+        choose(p.groesse, "mittel");
+        choose(p.mod_ziel, "Kopf");
+        set(p.fernkampf_mod, "-2");
+        tick(p.schnellschuss);
+        press(p.fernkampf_button);
+    });
+    EXPECT_TRUE(app().list1().combatants.at(3).status.onstore.has_value());
+}
+
+TEST_F(PanelEffectTest, HitPointsAsTyped) {
+    expect_same_as_typed("tp3 5 br", [](ControlFrame& p) {
+        choose(p.tpsp_target, "3");
+        choose(p.tpsp, "tp");
+        set(p.tpsp_tpsp, "5");
+        press(p.tpsp_button);
+    });
+}
+
+TEST_F(PanelEffectTest, APlayerCharacterAsTyped) {
+    expect_same_as_typed("add Hagen 12 pw2", [](ControlFrame& p) {
+        set(p.add_name, "Hagen");
+        set(p.add_ini, "12");
+        p.add_extra->SetSelection(1);
+        press(p.add_button);
+    });
+    EXPECT_EQ(app().list1().combatants.size(), 5u);
+}
+
+TEST_F(PanelEffectTest, LightAsTyped) {
+    expect_same_as_typed("l dichter nebel", [](ControlFrame& p) { choose(p.licht, "dichter nebel"); });
+    EXPECT_EQ(app().list1().light, "dichter nebel");
+}
+
+TEST_F(PanelEffectTest, ALongActionAsTyped) {
+    expect_same_as_typed("2 lang Gebet 3", [](ControlFrame& p) {
+        choose(p.lang_char, "2");
+        set(p.lang_was, "Gebet");
+        set(p.lang_zeit, "3");
+        press(p.lang_button);
+    });
+}
+
+TEST_F(PanelEffectTest, OtherActionsAndEffectsAsTyped) {
+    expect_same_as_typed("2 ru knie", [](ControlFrame& p) {
+        choose(p.misc_char, "2");
+        choose(p.misc_what, "Hinknien");
+        press(p.misc_button);
+    });
+    expect_same_as_typed("ini1 -2", [](ControlFrame& p) {
+        choose(p.misc_target, "1");
+        choose(p.misc_target_what, "Initiative ändern [Wert]");
+        set(p.misc_target_mod, "-2");
+        press(p.misc_target_button);
+    });
+}
+
+} // namespace
+} // namespace tharnok
