@@ -108,7 +108,7 @@ void ControlFrame::build_controls() {
     clear_button = button(p, "Clear", wxSize(50, 20), "Manöver löschen");
 
     fernkampf_char = fighter_list(p, "Die Nummer des Kämpfers der im Fernkampf angreift");
-    distanz = field(p, wxSize(30, 20), "Distanz in Schritt");
+    distanz = field(p, wxSize(40, 20), "Distanz in Schritt");
     groesse = list(p, names_of(c.sizes), "klein", wxSize(100, 20), "Größe des Ziels");
     mod_ziel = list(p, zones, "0", wxSize(120, 20), "Fernkampfansage oder Trefferzone");
     fernkampf_mod = field(p, wxSize(60, 20), "Zusätzliche Fernkampfmodifikatoren");
@@ -143,16 +143,16 @@ void ControlFrame::build_controls() {
 
     misc_target = fighter_list(p, "Die nummer des Kämpfers auf den ein Ereignis wirkt");
     misc_target_what = list(p, names_of(c.misc_target_dict), "", wxSize(150, 20), "Zu erzielender Effekt");
-    misc_target_mod = field(p, wxSize(30, 20), "Genauere Angabe für den Effekt");
+    misc_target_mod = field(p, wxSize(40, 20), "Genauere Angabe für den Effekt");
     misc_target_button = button(p, "Apply", wxSize(50, 20), "Effekt anbringen");
     tpsp_target = fighter_list(p, "Die Nummer des Kämpfers der TP oder SP erleiden soll");
     tpsp = list(p, {"tp", "sp"}, "", wxSize(70, 20), nullptr);
-    tpsp_tpsp = field(p, wxSize(30, 20), "Zahl der TP/SP (mit * für Bögen usw)");
+    tpsp_tpsp = field(p, wxSize(40, 20), "Zahl der TP/SP (mit * für Bögen usw)");
     tpsp_zone = list(p, zones, "Brust", wxSize(120, 20), "Betroffene Zone");
     tpsp_button = button(p, "Apply", wxSize(50, 20), "TP/SP anbringen");
 
     add_name = field(p, wxSize(120, 20), "Der Name des Spielercharakters der hinzugefügt werden soll");
-    add_ini = field(p, wxSize(30, 20), nullptr);
+    add_ini = field(p, wxSize(40, 20), nullptr);
     const wxString extras[] = {"nichts", "pw2", "sk2", "bk2"};
     add_extra = new wxRadioBox(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 4, extras, 1,
                                wxRA_SPECIFY_ROWS);
