@@ -9,15 +9,15 @@ namespace tharnok {
 const PanelChoices& PanelChoices::get() {
     static const PanelChoices c = [] {
         PanelChoices p;
-        for (const auto& [letter, name] : tharnok::attackmaneuvers()) {
-            p.attackmaneuvers.push_back(name);
-            p.attackkeys.push_back(letter);
+        for (const Maneuver* m : maneuvers_of(ManeuverKind::attack)) {
+            p.attackmaneuvers.push_back(m->display);
+            p.attackkeys.push_back(m->letter);
         }
         p.defensemaneuvers.push_back("nichts");
         p.defensekeys.push_back("");
-        for (const auto& [letter, name] : tharnok::defensemaneuvers()) {
-            p.defensemaneuvers.push_back(name);
-            p.defensekeys.push_back(letter);
+        for (const Maneuver* m : maneuvers_of(ManeuverKind::reaction)) {
+            p.defensemaneuvers.push_back(m->display);
+            p.defensekeys.push_back(m->letter);
         }
         p.distance_classes.assign(DISTANZKLASSEN.begin(), DISTANZKLASSEN.end());
         p.sizes = sizeinfo();
