@@ -374,10 +374,10 @@ TEST_F(PanelTest, ClosingThePanelLeavesTheProgramRunning) {
 // once from the panel, ends in the same messages and the same overview.
 class PanelEffectTest : public PanelTest {
 protected:
-    // Orkkrieger 1, Söldner 2, Orkschütze 3, Hagen 4, all weapons drawn.
+    // Orkkrieger 1, Söldner 2, Orkschütze 3, Söldner 4, Hagen 5, all weapons drawn.
     void set_scene() {
         boot_with_seeded_dice();
-        for (const char* kind : {"Orkkrieger", "Söldner", "Orkschütze"}) {
+        for (const char* kind : {"Orkkrieger", "Söldner", "Orkschütze", "Söldner"}) {
             type_into(main().combo_box_2_copy, kind);
             press(main().button_1);
         }
@@ -398,6 +398,36 @@ protected:
         EXPECT_EQ(typed.find(UNKNOWN), std::string::npos) << line << ":\n" << typed;
     }
 };
+
+TEST_F(PanelEffectTest, AMeleeAttackWithManeuversAsTyped) {
+    expect_same_as_typed("4 N g3,w2,f", [](ControlFrame& p) {
+        choose(p.nahkampf_char, "4");
+        choose(p.manoever, "Gezielter Stich");
+        set(p.manoever_mod, "3");
+        press(p.manoever_add);
+        tick(p.wuchtschlag);
+        set(p.wuchtschlag_mod, "2");
+        tick(p.finte);
+        press(p.nahkampf_button);
+    });
+}
+
+TEST_F(PanelEffectTest, AnAttackOnAFighterAsTyped) {
+    expect_same_as_typed("a1 N w2 5 br p0", [](ControlFrame& p) {
+        choose(p.attack_target, "1");
+        set(p.attack_tp, "5");
+        tick(p.attack_wuchtschlag);
+        set(p.attack_wuchtschlag_mod, "2");
+        choose(p.attack_defman, "Meisterparade");
+        press(p.attack_defend_button);
+    });
+    expect_same_as_typed("a1 N 5 n", [](ControlFrame& p) {
+        choose(p.attack_target, "1");
+        set(p.attack_tp, "5");
+        choose(p.attack_zone, "0");
+        press(p.attack_defend_button);
+    });
+}
 
 TEST_F(PanelEffectTest, AShotAsTyped) {
     expect_same_as_typed("3 20 m ko -2 s", [](ControlFrame& p) {
@@ -428,7 +458,7 @@ TEST_F(PanelEffectTest, APlayerCharacterAsTyped) {
         p.add_extra->SetSelection(1);
         press(p.add_button);
     });
-    EXPECT_EQ(app().list1().combatants.size(), 5u);
+    EXPECT_EQ(app().list1().combatants.size(), 6u);
 }
 
 TEST_F(PanelEffectTest, LightAsTyped) {
