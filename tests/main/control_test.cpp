@@ -429,6 +429,48 @@ TEST_F(PanelEffectTest, AnAttackOnAFighterAsTyped) {
     });
 }
 
+TEST_F(PanelEffectTest, TheFixedButtonsDamageAndEffectsAsTyped) {
+    const std::vector<std::pair<std::string, std::function<void(ControlFrame&)>>> cases = {
+        {"w20", [](ControlFrame& p) { press(p.w20_button); }},
+        {"w6", [](ControlFrame& p) { press(p.w6_button); }},
+        {"b", [](ControlFrame& p) { press(p.bereit_button); }},
+        {"kr", [](ControlFrame& p) { press(p.kr_button); }},
+        {"clear", [](ControlFrame& p) { press(p.clear_all_button); }},
+        {"sp2 4",
+         [](ControlFrame& p) {
+             choose(p.tpsp_target, "2");
+             choose(p.tpsp, "sp");
+             set(p.tpsp_tpsp, "4");
+             choose(p.tpsp_zone, "0");
+             press(p.tpsp_button);
+         }},
+        {"e1 2",
+         [](ControlFrame& p) {
+             choose(p.misc_target, "1");
+             choose(p.misc_target_what, "Entwaffnen aus Parade [KK mod]");
+             set(p.misc_target_mod, "2");
+             press(p.misc_target_button);
+         }},
+        {"rem2",
+         [](ControlFrame& p) {
+             choose(p.misc_target, "2");
+             choose(p.misc_target_what, "Entfernen");
+             press(p.misc_target_button);
+         }},
+        {"2 z 2",
+         [](ControlFrame& p) {
+             choose(p.misc_char, "2");
+             choose(p.misc_what, "Waffe ziehen [Aktionen]");
+             set(p.misc_mod, "2");
+             press(p.misc_button);
+         }},
+    };
+    for (const auto& [line, compose] : cases) {
+        SCOPED_TRACE(line);
+        expect_same_as_typed(line, compose);
+    }
+}
+
 TEST_F(PanelEffectTest, AShotAsTyped) {
     expect_same_as_typed("3 20 m ko -2 s", [](ControlFrame& p) {
         choose(p.fernkampf_char, "3");
