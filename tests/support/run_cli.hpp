@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
 
@@ -21,9 +22,10 @@ struct CliRun {
 inline CliRun run_cli(const std::string& input, const std::string& args = "", const std::string& dir = "",
                       bool with_stderr = false) {
     static int calls = 0;
+    // The process id keeps two test runs apart that share the temporary folder.
     const std::string in_path = ::testing::TempDir() + "cli_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                std::to_string(++calls) + ".txt";
+                                std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".txt";
     std::ofstream(in_path, std::ios::binary) << input;
     std::string cmd = std::string(THARNOK_CLI) + " " + args + " < '" + in_path + "'" +
                       (with_stderr ? " 2>&1" : " 2>/dev/null");
