@@ -4,15 +4,17 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 using tharnok::testing::CliRun;
 using tharnok::testing::run_cli;
 
 namespace {
 
+// The process id keeps test runs of other work trees on this machine apart.
 std::string write_file(const std::string& name, const std::string& text) {
-    const std::string path =
-        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+    const std::string path = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             "_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
