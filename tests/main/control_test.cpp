@@ -2,6 +2,8 @@
 // echoes it, and runs it like a typed line.
 #include "desk_test.hpp"
 
+#include "combatlist/interpreter.hpp"
+
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -113,6 +115,26 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
         EXPECT_LE(r.GetRight(), room.GetWidth()) << from_wx(w->GetName());
         EXPECT_LE(r.GetBottom(), room.GetHeight()) << from_wx(w->GetName());
     }
+}
+
+// The panel's own labels name command words: each is one the interpreter carries out.
+TEST(PanelWords, EveryCodeIsACommandWordOfTheInterpreter) {
+    auto has = [](const auto& table, const std::string& word) {
+        for (const auto& command : table)
+            if (std::find(command.words.begin(), command.words.end(), word) != command.words.end()) return true;
+        return false;
+    };
+    const PanelChoices& c = PanelChoices::get();
+    for (const auto& [label, code] : c.misc_dict) {
+        const std::string word = code.substr(0, code.find(' ')); // "ru knie": the word "ru"
+        EXPECT_TRUE(has(fighter_commands(), word)) << label << ": " << code;
+    }
+    for (const auto& [label, prefix] : c.misc_target_dict)
+        EXPECT_TRUE(has(target_commands(), prefix)) << label << ": " << prefix;
+    for (const char* word : {"tp", "sp"})
+        EXPECT_TRUE(has(target_commands(), word)) << word;
+    for (const char* word : {"w20", "w6", "b", "clear", "kr", "l", "add"})
+        EXPECT_TRUE(has(general_commands(), word)) << word;
 }
 
 TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
