@@ -8,6 +8,7 @@
 #include "auxiliary/num.hpp"
 #include "auxiliary/records.hpp"
 #include "auxiliary/services.hpp"
+#include "auxiliary/shared.hpp"
 #include "combatant/keys.hpp"
 #include "combatant/roll.hpp"
 
@@ -38,7 +39,7 @@ struct CombatStatus {
     bool la = true;
     Posture posture = Posture::standing;
     // Beasts only: attack kinds 1..6 usable.
-    std::map<std::int64_t, bool> attacks;
+    SharedMap<std::int64_t, bool> attacks;
     friend bool operator==(const CombatStatus&, const CombatStatus&) = default;
 };
 
@@ -60,7 +61,7 @@ struct Status {
     Num actionini{0};
     Num ongoing{0};
     std::string what;
-    std::optional<Onstore> onstore;
+    SharedOpt<Onstore> onstore;
     friend bool operator==(const Status&, const Status&) = default;
 };
 
@@ -112,15 +113,16 @@ public:
     std::string name;
     Status status;
     Scalar inibasis = Num(0);
-    std::optional<std::string> archetype;
-    std::optional<std::string> desc;
-    std::map<WepKey, Weapon> wep;
-    std::optional<Armor> armor;
-    std::optional<NumMap> charmods;
-    std::optional<std::vector<std::string>> sfs;
-    std::optional<NumMap> skills;
+    // What generation fixed is shared with copies (undo snapshots) until written.
+    SharedOpt<std::string> archetype;
+    SharedOpt<std::string> desc;
+    SharedMap<WepKey, Weapon> wep;
+    SharedOpt<Armor> armor;
+    SharedOpt<NumMap> charmods;
+    SharedOpt<std::vector<std::string>> sfs;
+    SharedOpt<NumMap> skills;
     std::optional<Num> lep, lepmax, au, aumax, gs, atbasis, fkbasis, pabasis;
-    std::optional<std::vector<Num>> wthresh;
+    SharedOpt<std::vector<Num>> wthresh;
     std::optional<Num> atbias;
     std::optional<Num> numactions;
     bool show = true;
