@@ -32,7 +32,7 @@ public:
     // The value as a double, whatever the kind.
     double value() const { return real_ ? d_ : static_cast<double>(i_); }
     // The integer (only meaningful for is_int()).
-    std::int64_t int_value() const { return i_; }
+    std::int64_t int_value() const { return real_ ? 0 : i_; }
     // Fraction dropped toward zero ("%i"); saturates for reals out of range or NaN.
     std::int64_t trunc() const;
     // The same value as a real.
@@ -57,8 +57,11 @@ public:
 private:
     std::partial_ordering compare(Num o) const;
     bool real_ = false;
-    std::int64_t i_ = 0;
-    double d_ = 0.0;
+    // One of the two, as `real_` says (16 bytes: fighters hold many numbers).
+    union {
+        std::int64_t i_ = 0;
+        double d_;
+    };
 };
 
 // Shortest decimal form that reads back to the same double; ".0" on whole values,
