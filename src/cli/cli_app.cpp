@@ -29,11 +29,13 @@ void render(CliApp& app) {
     if (app.session().render) app.session().render(app.session().list());
 }
 
-// Names the fighters that stand under slots not in `before`, in slot order.
-void report_added(CliApp& app, const std::map<std::int64_t, combatant>& before) {
+// Names the fighters from slot `first` on (new fighters get the slots above all
+// others), in slot order.
+void report_added(CliApp& app, std::int64_t first) {
+    const combatlist& list = app.session().list();
     std::vector<std::string> added;
-    for (const auto& [slot, c] : app.session().list().combatants)
-        if (!before.count(slot)) added.push_back(std::to_string(slot) + " " + c.name);
+    for (auto it = list.combatants.lower_bound(first); it != list.combatants.end(); ++it)
+        added.push_back(std::to_string(it->first) + " " + it->second.name);
     if (added.empty())
         app.services().out.line("Niemand wurde hinzugefügt.");
     else
@@ -47,9 +49,9 @@ bool cmd_neu(CliApp& app, const std::string& name) {
         out.line("Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
-    const auto before = app.session().list().combatants;
+    const std::int64_t first = app.session().list().next_slot();
     app.session().list().add_combatant(name);
-    report_added(app, before);
+    report_added(app, first);
     render(app);
     return true;
 }
@@ -73,16 +75,16 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
         return true;
     }
-    const auto before = app.session().list().combatants;
+    const std::int64_t first = app.session().list().next_slot();
     try {
         app.session().list().add_group(name, *number);
     } catch (...) {
         // The members added before the fault stay; say who they are, then the fault.
-        if (app.session().list().combatants.size() > before.size()) report_added(app, before);
+        if (app.session().list().next_slot() > first) report_added(app, first);
         render(app);
         throw;
     }
-    report_added(app, before);
+    report_added(app, first);
     render(app);
     return true;
 }

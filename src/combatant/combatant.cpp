@@ -176,3 +176,54 @@ bool combatant::check_sk2() const {
 }
 
 } // namespace tharnok
+
+namespace tharnok {
+
+namespace {
+
+bool same_num(const std::optional<Num>& a, const std::optional<Num>& b) {
+    return a.has_value() == b.has_value() && (!a || a->same(*b));
+}
+
+template <class E> bool same_keys(const KeyArray<E, Num>& a, const KeyArray<E, Num>& b) {
+    for (E k : all_keys<E>())
+        if (!a[k].same(b[k])) return false;
+    return true;
+}
+
+bool same_mods(const Mods& a, const Mods& b) {
+    if (!same_keys<Mod>(a, b) || a.open.size() != b.open.size()) return false;
+    for (std::size_t i = 0; i < a.open.size(); ++i)
+        if (a.open[i].first != b.open[i].first || !a.open[i].second.same(b.open[i].second)) return false;
+    return true;
+}
+
+bool same_status(const Status& a, const Status& b) {
+    return a.initiative.same(b.initiative) && a.bladewall == b.bladewall && a.bladestorm == b.bladestorm &&
+           a.sally.same(b.sally) && a.stun.same(b.stun) && a.actionini.same(b.actionini) &&
+           a.ongoing.same(b.ongoing) && a.what == b.what && a.onstore.shares(b.onstore);
+}
+
+bool same_combatstatus(const CombatStatus& a, const CombatStatus& b) {
+    return a.overall == b.overall && a.body == b.body && a.ra == b.ra && a.la == b.la && a.posture == b.posture &&
+           a.attacks.shares(b.attacks);
+}
+
+} // namespace
+
+bool combatant::same_record(const combatant& o) const {
+    // Every field of the record is compared here; a new field must be added too.
+    static_assert(sizeof(combatant) == 1256, "a field was added to combatant: compare it in same_record()");
+    return NSC == o.NSC && beast == o.beast && show == o.show && list_ == o.list_ && extra.same(o.extra) &&
+           same_combatstatus(combatstatus, o.combatstatus) && same_keys<Zone>(wounds, o.wounds) &&
+           same_mods(mods, o.mods) && same_keys<Act>(actions, o.actions) &&
+           same_keys<Attr>(attributes, o.attributes) && name == o.name && same_status(status, o.status) &&
+           inibasis.same(o.inibasis) && archetype.shares(o.archetype) && desc.shares(o.desc) &&
+           wep.shares(o.wep) && armor.shares(o.armor) && charmods.shares(o.charmods) && sfs.shares(o.sfs) &&
+           skills.shares(o.skills) && same_num(lep, o.lep) && same_num(lepmax, o.lepmax) && same_num(au, o.au) &&
+           same_num(aumax, o.aumax) && same_num(gs, o.gs) && same_num(atbasis, o.atbasis) &&
+           same_num(fkbasis, o.fkbasis) && same_num(pabasis, o.pabasis) && wthresh.shares(o.wthresh) &&
+           same_num(atbias, o.atbias) && same_num(numactions, o.numactions);
+}
+
+} // namespace tharnok

@@ -130,6 +130,7 @@ public:
     // ---- back reference ----
     combatlist& list() const;
     bool has_list() const { return list_ != nullptr; }
+    bool belongs_to(const combatlist* l) const { return list_ == l; }
     void set_list(combatlist* l) { list_ = l; }
     Services& services() const;
     Output& out() const { return services().out; }
@@ -139,6 +140,10 @@ public:
     void say(std::string_view format, std::initializer_list<FmtArg> args) const;
 
     bool is_pc() const { return !NSC; }
+
+    // True when `o` is this very record: every value alike in kind and value, every
+    // shared part the same one. The undo history keeps the older of two such records.
+    bool same_record(const combatant& o) const;
 
     // ---- fighter record: statuses, posture, style tests ----
     void update_posture(Posture posture);

@@ -2,7 +2,6 @@
 
 #include "auxiliary/errors.hpp"
 
-#include <set>
 
 namespace tharnok {
 
@@ -36,22 +35,61 @@ combatlist& combatlist::operator=(combatlist&& o) noexcept {
     ground = std::move(o.ground);
     set = o.set;
     services_ = o.services_;
+    names_ = NameIndex{};
     reseat();
     return *this;
 }
 
+combatlist::State combatlist::state() const { return State{light, debug, combatants, round_counter, ground, set}; }
+
+void combatlist::restore(State s) {
+    light = std::move(s.light);
+    debug = s.debug;
+    combatants = std::move(s.combatants);
+    round_counter = s.round_counter;
+    ground = std::move(s.ground);
+    set = s.set;
+    names_.valid = false;
+    reseat();
+}
+
 void combatlist::reseat() {
-    for (auto& [slot, c] : combatants)
-        c.set_list(this);
+    for (auto& e : combatants.entries()) {
+        if (e.fighter->belongs_to(this)) continue;
+        own(e.fighter).set_list(this);
+    }
+}
+
+combatlist::NameIndex& combatlist::name_index() {
+    if (!names_.valid || names_.known != combatants.size()) {
+        names_ = NameIndex{};
+        for (const auto& e : combatants.entries())
+            names_.names.insert(e.fighter->name);
+        names_.known = combatants.size();
+        names_.valid = true;
+    }
+    return names_;
+}
+
+// `base` itself when free, else the first free "base_N" from N = 1.
+std::string combatlist::free_name(const std::string& base) {
+    NameIndex& idx = name_index();
+    if (!idx.names.count(base)) return base;
+    long& n = idx.next[base];
+    if (n < 1) n = 1;
+    std::string candidate = base + "_" + std::to_string(n);
+    while (idx.names.count(candidate))
+        candidate = base + "_" + std::to_string(++n);
+    return candidate;
 }
 
 void combatlist::clear() { make_combatants(); }
-void combatlist::make_combatants() { combatants.clear(); }
-
-std::int64_t combatlist::next_slot() const {
-    if (combatants.empty()) return 1;
-    return combatants.rbegin()->first + 1;
+void combatlist::make_combatants() {
+    combatants.clear();
+    names_ = NameIndex{};
 }
+
+std::int64_t combatlist::next_slot() const { return combatants.last_slot() + 1; }
 
 combatant* combatlist::find(std::int64_t slot) {
     auto it = combatants.find(slot);
@@ -63,17 +101,12 @@ std::int64_t combatlist::add_combatant(const std::string& filename, const std::s
     if (next_slot() > MAX_SLOT)
         throw Error("Die Kampfliste ist voll: höchstens " + std::to_string(MAX_SLOT) + " Plätze.");
     combatant c(*this, filename, name, ini, std::move(extra));
-    const std::string base = name.empty() ? c.name : name;
-    std::set<std::string> taken;
-    for (const auto& [slot, other] : combatants)
-        taken.insert(other.name);
-    std::string candidate = base;
-    for (long n = 1; taken.count(candidate); ++n)
-        candidate = base + "_" + std::to_string(n);
-    c.name = candidate;
-    std::int64_t slot = next_slot();
-    auto [it, inserted] = combatants.insert_or_assign(slot, std::move(c));
-    it->second.set_list(this);
+    c.name = free_name(name.empty() ? c.name : name);
+    const std::int64_t slot = next_slot();
+    NameIndex& idx = name_index();
+    idx.names.insert(c.name);
+    combatants.insert_or_assign(slot, std::move(c)).set_list(this);
+    idx.known = combatants.size();
     set = true;
     return slot;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The encounter: fighters by slot number, light, round counter, the weapons on the
-// ground, and the command interpreter. A combat list is a value: copying it copies
-// every fighter, and every copied fighter points back to the copy that holds it.
+// ground, and the command interpreter. Every fighter on a combat list's roster points
+// back to that list; the undo history keeps `State`s, which share the fighters with
+// the list and are never run, only restored into it.
 
 #include "auxiliary/services.hpp"
 #include "combatant/combatant.hpp"
 #include "combatlist/exchange.hpp"
+#include "combatlist/roster.hpp"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tharnok {
@@ -38,10 +41,23 @@ public:
     // The modifier of `light` in the light table; a DataError when it is no key there.
     int light_modifier() const;
     bool debug = false;
-    std::map<std::int64_t, combatant> combatants;
+    Roster combatants;
     std::int64_t round_counter = 1;
     std::vector<std::string> ground;
     bool set = false;
+
+    // Everything an undo step must bring back; its fighters are shared with the list
+    // it was taken from, so taking one costs a handle per fighter.
+    struct State {
+        std::string light;
+        bool debug = false;
+        Roster combatants;
+        std::int64_t round_counter = 1;
+        std::vector<std::string> ground;
+        bool set = false;
+    };
+    State state() const;
+    void restore(State s);
 
     Services& services() const { return *services_; }
     Output& out() const { return services_->out; }
@@ -57,7 +73,9 @@ public:
     // it never replaces a fighter, also after loading a file with gaps.
     std::int64_t next_slot() const;
     combatant* find(std::int64_t slot);
-    // Points every fighter back to this list (after copying, moving or loading).
+    // Points every fighter back to this list (after copying, moving or loading); a
+    // fighter still shared with another list is cloned first. Fighters restored from
+    // this list's own snapshots already point here and are left alone.
     void reseat();
 
     // Highest slot number; far above any table and far from overflow. Adding a
@@ -105,7 +123,22 @@ public:
     void unknown_command();
 
 private:
+    // The names in use, so that naming a new fighter looks at no other fighter. It
+    // counts the fighters it knows; a roster changed behind its back (a load, a
+    // restore, a test) makes it rebuild once.
+    struct NameIndex {
+        std::unordered_set<std::string> names;
+        // Per base name, the first suffix not known to be taken. Names are only ever
+        // added while the index lives, so every suffix below it stays taken.
+        std::unordered_map<std::string, long> next;
+        std::size_t known = 0;
+        bool valid = false;
+    };
+    NameIndex& name_index();
+    std::string free_name(const std::string& base);
+
     Services* services_;
+    NameIndex names_;
 };
 
 // "Eine Kampfgruppe hat höchstens 100 Kämpfer." (both front ends refuse with it).

@@ -20,11 +20,25 @@ void Session::guarded(const std::function<void()>& action) {
     }
 }
 
-void Session::push_snapshot() { listhistory_.push_back(list1_); }
+void Session::push_snapshot() { listhistory_.push_back(list1_.state()); }
+
+void Session::share_unchanged() {
+    const auto& before = listhistory_.back().combatants.entries();
+    auto& now = list1_.combatants.entries();
+    auto b = before.begin();
+    for (auto& e : now) {
+        while (b != before.end() && b->slot < e.slot)
+            ++b;
+        if (b == before.end()) break;
+        if (b->slot == e.slot && b->fighter != e.fighter && e.fighter->same_record(*b->fighter))
+            e.fighter = b->fighter;
+    }
+}
 
 void Session::do_it(const std::string& line) {
     push_snapshot();
     guarded([&] { list1_.process(line); });
+    share_unchanged();
     history_.push_back(line);
     services_.out.line("");
     // A page that cannot be built is reported like a failed command; the window
@@ -35,7 +49,7 @@ void Session::do_it(const std::string& line) {
 bool Session::undo() {
     if (listhistory_.empty()) return false;
     services_.out.line("Stelle vorherigen Zustand wieder her.");
-    list1_ = std::move(listhistory_.back());
+    list1_.restore(std::move(listhistory_.back()));
     listhistory_.pop_back();
     if (render) guarded([&] { render(list1_); });
     return true;

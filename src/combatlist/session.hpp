@@ -4,9 +4,9 @@
 
 #include "combatlist/combatlist.hpp"
 
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tharnok {
 
@@ -16,7 +16,7 @@ public:
 
     combatlist& list() { return list1_; }
     const combatlist& list() const { return list1_; }
-    const std::vector<std::string>& history() const { return history_; }
+    const std::deque<std::string>& history() const { return history_; }
     std::size_t undo_depth() const { return listhistory_.size(); }
 
     // Called to show the overview page anew (after a command once `set`, after undo).
@@ -37,10 +37,16 @@ public:
     void guarded(const std::function<void()>& action);
 
 private:
+    // A fighter that the command reached but left as it was is shared with the
+    // snapshot again, so the step keeps only what the command changed.
+    void share_unchanged();
+
     Services& services_;
+    // The one live list: every fighter on it and in its snapshots points here.
     combatlist list1_;
-    std::vector<combatlist> listhistory_;
-    std::vector<std::string> history_;
+    // Deques never move what they hold, so no step pays for the history's growth.
+    std::deque<combatlist::State> listhistory_;
+    std::deque<std::string> history_;
 };
 
 // The one German line that describes a fault inside a command.

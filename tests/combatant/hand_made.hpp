@@ -39,11 +39,11 @@ inline Weapon hand_weapon(const std::string& name, Num dice, Num addend) {
 
 inline combatant& enlist(combatlist& list, combatant c) {
     std::int64_t slot = list.next_slot();
-    auto [it, inserted] = list.combatants.insert_or_assign(slot, std::move(c));
-    it->second.set_list(&list);
-    it->second.refresh_actions();
-    it->second.refresh_ini();
-    return it->second;
+    combatant& stored = list.combatants.insert_or_assign(slot, std::move(c));
+    stored.set_list(&list);
+    stored.refresh_actions();
+    stored.refresh_ini();
+    return stored;
 }
 
 // "Ork": a non-player character with attributes 12 (reals), a 1w6+4 sword in the

@@ -91,9 +91,9 @@ TEST(CombatList, NewSlotIsAboveTheHighestInUse) {
 TEST(CombatList, NoSlotBeyondTheLimit) {
     Env env;
     env.run("add A 10");
-    auto node = env.list.combatants.extract(1);
-    node.key() = combatlist::MAX_SLOT; // as a loaded file may leave it
-    env.list.combatants.insert(std::move(node));
+    combatant moved = env.list.combatants.at(1);
+    env.list.combatants.erase(1);
+    env.list.combatants.insert_or_assign(combatlist::MAX_SLOT, std::move(moved)); // as a loaded file may leave it
     EXPECT_THROW(env.run("add B 10"), Error);
     EXPECT_EQ(env.list.combatants.size(), 1u);
 }

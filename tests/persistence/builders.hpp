@@ -59,7 +59,7 @@ inline void fill_common(combatant& c) {
 
 // Stores a hand-built fighter under `slot` and gives its first budget, as creation does.
 inline combatant& place(combatlist& list, std::int64_t slot, combatant c) {
-    auto& stored = list.combatants.insert_or_assign(slot, std::move(c)).first->second;
+    auto& stored = list.combatants.insert_or_assign(slot, std::move(c));
     stored.set_list(&list);
     stored.refresh_actions();
     stored.refresh_ini();

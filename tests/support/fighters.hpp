@@ -120,7 +120,7 @@ inline combatant pc(const std::string& name, double ini) {
 
 // Stores a fighter under a slot of the test encounter and gives it back.
 inline combatant& put(combatlist& list, std::int64_t slot, combatant c) {
-    combatant& stored = list.combatants[slot] = std::move(c);
+    combatant& stored = list.combatants.insert_or_assign(slot, std::move(c));
     stored.set_list(&list);
     return stored;
 }
