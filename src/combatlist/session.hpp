@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tharnok {
 
@@ -16,7 +17,7 @@ public:
 
     combatlist& list() { return list1_; }
     const combatlist& list() const { return list1_; }
-    const std::deque<std::string>& history() const { return history_; }
+    const std::vector<std::string>& history() const { return history_; }
     std::size_t undo_depth() const { return listhistory_.size(); }
 
     // Called to show the overview page anew (after a command once `set`, after undo).
@@ -44,9 +45,9 @@ private:
     Services& services_;
     // The one live list: every fighter on it and in its snapshots points here.
     combatlist list1_;
-    // Deques never move what they hold, so no step pays for the history's growth.
+    // A deque never moves what it holds, so no step pays for the history's growth.
     std::deque<combatlist::State> listhistory_;
-    std::deque<std::string> history_;
+    std::vector<std::string> history_;
 };
 
 // The one German line that describes a fault inside a command.

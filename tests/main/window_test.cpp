@@ -124,7 +124,7 @@ TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
     enter("");
     EXPECT_EQ(messages(), "\n");
     EXPECT_EQ(depth(), 1u);
-    EXPECT_EQ(app().history(), std::deque<std::string>{""});
+    EXPECT_EQ(app().history(), std::vector<std::string>{""});
     EXPECT_EQ(page(), " "); // no fighter was ever added
     EXPECT_EQ(shown_line(), "");
 }
@@ -166,7 +166,7 @@ TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
     enter("back"); // nothing left to undo
     EXPECT_EQ(new_messages(), "");
     // The undo word is never recorded.
-    EXPECT_EQ(app().history(), (std::deque<std::string>{"add Hagen 12", "add Ulf 8", "kr"}));
+    EXPECT_EQ(app().history(), (std::vector<std::string>{"add Hagen 12", "add Ulf 8", "kr"}));
 }
 
 TEST_F(DeskTest, BackWithABlankIsAnOrdinaryLine) {
