@@ -254,9 +254,12 @@ public:
     // ---- melee rolls (melee.cpp) ----
     // `dk` is a distance class, or "-" for none; `hand` as for the values. A
     // `dk_mod_override` replaces the distance penalty (0 against a ranged attack).
+    // The attacks may strike with another hand than the one named; `struck`, when
+    // given, receives the hand of a made roll, whose weapon deals the damage.
     RollResult do_attack(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
-                         Num mod = Num(0), std::string hand = "0");
-    RollResult do_passAttack(const std::string& dk = "N", Num mod = Num(0), std::string hand = "0");
+                         Num mod = Num(0), std::string hand = "0", std::string* struck = nullptr);
+    RollResult do_passAttack(const std::string& dk = "N", Num mod = Num(0), std::string hand = "0",
+                             std::string* struck = nullptr);
     RollResult do_parade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
                          Num mod = Num(0), Num ownmod = Num(0), bool at = false, std::string hand = "0",
                          std::optional<Num> dk_mod_override = std::nullopt);

@@ -81,7 +81,7 @@ const Weapon* hand_weapon(const combatant& c, const std::string& hand) {
 } // namespace
 
 RollResult combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
-                                std::string hand) {
+                                std::string hand, std::string* struck) {
     hand = resolve_hand(hand);
     const Num carry = mod;
     const std::optional<Act> action = check_action(ActMode::active);
@@ -120,6 +120,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     const std::string weapon_name = w->name; // the record may go in a fumble
 
     do_action(action);
+    if (struck) *struck = hand;
     const Num noted = nextmod_of(*this);
     const int roll = w20(rng());
     const Num value = get_atvalue(hand);
@@ -146,7 +147,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     return after_roll(quality, roll);
 }
 
-RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand) {
+RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
     hand = resolve_hand(hand);
     if (hand == "ra" && !combatstatus.ra) hand = "la";
     if (!arm_usable(*this, hand) || incapable(*this)) {
@@ -173,6 +174,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
 
     // Always a free action, even when none is left.
     do_action(Act::freeactions);
+    if (struck) *struck = hand;
     const Num noted = nextmod_of(*this);
     const int roll = w20(rng());
     const Num value = get_atvalue(hand);

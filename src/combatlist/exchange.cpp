@@ -130,8 +130,9 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
     out().line(a.name + " attackiert" + announced + ".");
     if (!atk.has("a") && !a.beast) a.status.sally = Num(0);
 
-    const RollResult r =
-        atk.has("p") ? a.do_passAttack(p.dk, penalty, p.hand) : a.do_attack(p.dk, names, penalty, p.hand);
+    std::string struck = p.hand;
+    const RollResult r = atk.has("p") ? a.do_passAttack(p.dk, penalty, p.hand, &struck)
+                                      : a.do_attack(p.dk, names, penalty, p.hand, &struck);
     if (r.is_nan()) return;
     if (r.is_decide()) {
         out().line("Bitte neue Aktion eingeben.");
@@ -184,9 +185,8 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
             for (Act k : {Act::reactions, Act::ureactions, Act::exreactions, Act::exactions, Act::uactions})
                 a.actions[k] = Num(0);
         }
-        WepKey weapon = std::string(p.hand == "la" ? "left" : "right");
-        if (a.beast) weapon = a.hand_slot(a.resolve_hand(p.hand));
-        a.do_tp(bonus, multi, Num(0), lowered, autowounds, as_sp, Num(0), weapon);
+        // The weapon of the hand that struck: the roll may have moved to the left hand.
+        a.do_tp(bonus, multi, Num(0), lowered, autowounds, as_sp, Num(0), a.hand_slot(struck));
         second_attack();
         return;
     }

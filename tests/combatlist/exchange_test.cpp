@@ -406,3 +406,34 @@ TEST_F(Exchange, ATrailingBlankIsNoReaction) {
     env.dice(20, {2});
     EXPECT_EQ(env.run("a1 12 br "), "Wache pariert erfolgreich!\n");
 }
+
+TEST_F(Exchange, TheDamageComesFromTheWeaponThatStruck) {
+    // The attack moves to the left hand (a useless right arm, only an extra action
+    // left); the hit is then the dagger's (1w6+1), not the sword's (1w6+4).
+    struct Case {
+        std::string line;
+        bool right_arm;
+        bool extra_only;
+        std::string said;
+    };
+    const std::string hit = "Wache trifft für 4(4+0) TP in den Kopf.\n";
+    for (const auto& k : std::vector<Case>{
+             {"1 H", false, false, "Wache attackiert.\nWache attackiert erfolgreich (20) mit dem Dolch!\n" + hit},
+             {"1 ra H", true, true, "Wache attackiert.\nWache attackiert erfolgreich (20) mit dem Dolch!\n" + hit},
+             {"1 H p", false, false,
+              "Wache attackiert mit Passierschlag+0.\nWache attackiert erfolgreich mit dem Dolch!\n" + hit}}) {
+        env.list.combatants.clear();
+        combatant& c = wache();
+        Weapon dagger = env.data.weplookup("Dolch");
+        dagger.skill = "Schwerter";
+        c.wep[WepKey(std::string("left"))] = dagger;
+        c.combatstatus.ra = k.right_arm;
+        if (k.extra_only) {
+            c.actions[Act::actions] = Num(0);
+            c.actions[Act::exactions] = Num(1);
+        }
+        env.dice(20, {2});
+        damage_dice(3);
+        EXPECT_EQ(env.run(k.line), k.said) << k.line;
+    }
+}
