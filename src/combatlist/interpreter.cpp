@@ -222,11 +222,15 @@ bool read_maneuvers(const std::string& word, ManeuverList& fl) {
         std::string piece =
             word.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!piece.empty()) {
-            std::string rest = piece.substr(1);
+            // The letter is one character, which may take several bytes ("ä").
+            std::size_t letter = 1;
+            while (letter < piece.size() && (static_cast<unsigned char>(piece[letter]) & 0xC0u) == 0x80u)
+                ++letter;
+            std::string rest = piece.substr(letter);
             if (!rest.empty() && !is_unsigned_int(rest)) return false;
             auto ann = rest.empty() ? std::optional<std::int64_t>(0) : parse_int(rest);
             if (!ann) return false;
-            fl.letters.push_back(piece.substr(0, 1));
+            fl.letters.push_back(piece.substr(0, letter));
             fl.announcements.push_back(*ann);
         }
         if (comma == std::string::npos) break;

@@ -210,6 +210,10 @@ TEST_F(Exchange, FighterLineForms) {
     EXPECT_EQ(env.run("1 w0,,n"), "Wache attackiert mit Wuchtschlag+0 mit Niederwerfen+0.\n"
                                   "Wache trifft nicht mit dem Schwert!\n");
     EXPECT_EQ(env.run("1 w4,fx"), UNKNOWN);
+    // A later piece with a letter of no maneuver, even one of two bytes, is carried along.
+    env.fighter(1).refresh_actions();
+    env.dice(20, {19});
+    EXPECT_EQ(env.run("1 w0,ä2"), "Wache attackiert mit Wuchtschlag+0.\nWache trifft nicht mit dem Schwert!\n");
 
     // A beast attacks with its attack number; a number without a weapon is refused.
     env.dice(20, {19});
