@@ -27,6 +27,14 @@ const std::vector<Num>& range_bounds(const Weapon& w) {
     return *w.Reichweiten;
 }
 
+// Whoever could not attack in melee (the weapon arm useless, stunned or worse) cannot
+// shoot either; nothing is spent.
+bool fit_to_shoot(const combatant& c) {
+    if (c.combatstatus.ra && severity(c.combatstatus.overall) < severity(Overall::stunned)) return true;
+    c.say("%s kann aufgrund seines Zustandes nicht schießen.", {c.name});
+    return false;
+}
+
 Num loading_time(const Weapon& w) {
     if (!w.Laden) throw DataError(fmt("Die Fernkampfwaffe \"%s\" hat keine Ladezeit.", {w.name}));
     return *w.Laden;
@@ -45,6 +53,7 @@ std::optional<combatant::Aim> combatant::start_rangedAttack(const Scalar& hitzon
     const Weapon* w = ranged_weapon();
     if (!w) return std::nullopt;
     if (!check_action(ActMode::activenoex)) return std::nullopt;
+    if (!fit_to_shoot(*this)) return std::nullopt;
     const bool master = check_sf("Meisterschütze");
     const bool sharp = check_sf("Scharfschütze");
     Num time = loading_time(*w) + Num(1);
@@ -99,6 +108,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     if (!w) return RollResult::nan();
     const std::optional<Act> action = check_action(ActMode::activenoex);
     if (!action) return RollResult::nan();
+    if (!fit_to_shoot(*this)) return RollResult::nan();
     Num range_diff = Num(0), size_diff = Num(0), zone_diff = Num(0), call_diff = Num(0), carry = Num(0);
     if (distance != Num(0)) {
         const std::string cls = get_distance(RIGHT, distance);

@@ -196,6 +196,59 @@ TEST(RangedExchange, RefusalsBeforeAnythingIsSpent) {
               "Ulf ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n");
 }
 
+// A fighter who could not attack in melee cannot shoot either: the aiming is refused
+// before anything is spent, and a shot that would fall is refused and spends nothing.
+TEST(RangedExchange, NoShotInAStateThatForbidsAttacking) {
+    const std::string refused = "Jäger kann aufgrund seines Zustandes nicht schießen.\n";
+    struct Case {
+        Overall overall;
+        bool right_arm;
+        bool shoots;
+    };
+    for (const Case& k : std::vector<Case>{
+             {Overall::stunned, true, false},
+             {Overall::incapacitated, true, false},
+             {Overall::unconscious, true, false},
+             {Overall::dead, true, false},
+             {Overall::right_arm_useless, false, false},
+             {Overall::left_arm_useless, true, true},
+             {Overall::down, true, true}, // lying does not touch the ranged value
+         }) {
+        const std::string status(key_name(k.overall));
+        Env env;
+        combatant& c = bowman(env, 1.0);
+        c.combatstatus.overall = k.overall;
+        c.combatstatus.ra = k.right_arm;
+        const Actions budget = c.actions;
+        EXPECT_EQ(env.run("1 20"), k.shoots ? "" : refused) << status;
+        EXPECT_EQ(c.status.onstore.has_value(), k.shoots) << status;
+        if (!k.shoots) {
+            EXPECT_EQ(c.actions, budget) << status;
+        }
+
+        // Struck down while aiming: the shot that would fall is refused. (A stun does not
+        // last that long: the end of the aiming offers "normal", which ends it.)
+        if (k.overall == Overall::stunned) continue;
+        Env late;
+        combatant& d = bowman(late, 1.0);
+        d.mods[Mod::nextmod] = Num(-3);
+        EXPECT_EQ(late.run("1 20"), "");
+        d.combatstatus.overall = k.overall;
+        d.combatstatus.ra = k.right_arm;
+        if (k.shoots) late.dice(20, {18});
+        EXPECT_EQ(late.run("1 ak"), "Jäger ist fertig mit Fernkampf.\n" +
+                                        (k.shoots ? "Jäger trifft nicht mit dem Kurzbogen!\n" : refused) +
+                                        "Jäger führt eine Aktion aus.\n")
+            << status;
+        EXPECT_FALSE(d.status.onstore) << status;
+        if (!k.shoots) {
+            EXPECT_EQ(d.actions[Act::actions], Num(1)) << status << ": the unit given back stays unspent";
+            EXPECT_EQ(d.mods[Mod::nextmod], Num(-3)) << status;
+        }
+        EXPECT_EQ(late.rng.left(), 0u) << status;
+    }
+}
+
 TEST(RangedExchange, PendingShotResolvesAlikeAfterSavingAndLoading) {
     Env env;
     bowman(env, 0.0).sfs = std::vector<std::string>{"Meisterschütze"};
