@@ -117,6 +117,100 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
     }
 }
 
+// Every control's label, tooltip (none where the table names none) and minimum size,
+// letter by letter; the lists and number fields that show two digits are wider.
+TEST_F(PanelTest, EveryControlHasItsLabelTooltipAndMinimumSize) {
+    ControlFrame& p = panel();
+    struct Expected {
+        wxWindow* control;
+        std::string label; // buttons and check boxes
+        std::string tooltip;
+        wxSize min;
+    };
+    const wxSize none = wxDefaultSize;
+    const std::vector<Expected> controls = {
+        {p.nahkampf_char, "", "Die Nummer des Kämpfers der im Nahkampf angreift", {70, 20}},
+        {p.hand, "", "", {70, 20}},
+        {p.distanzklasse, "", "Distanzklasse", {70, 20}},
+        {p.nahkampf_button, "Attacke", "Nahkampfangriff ausführen", {50, 20}},
+        {p.wuchtschlag, "Wuchtschlag", "", none},
+        {p.wuchtschlag_mod, "", "Wuchtschlag Ansage", {60, 20}},
+        {p.finte, "Finte", "", none},
+        {p.finte_mod, "", "Finten Ansage", {60, 20}},
+        {p.manoever, "", "Zusätzliche Angriffsmanöver", {100, 20}},
+        {p.manoever_mod, "", "Ansage für das zusätzliche Manöver", {60, 20}},
+        {p.manoever_add, "Add", "Zusätzliches Manöver hinzufügen", {40, 20}},
+        {p.clear_button, "Clear", "Manöver löschen", {50, 20}},
+        {p.fernkampf_char, "", "Die Nummer des Kämpfers der im Fernkampf angreift", {70, 20}},
+        {p.distanz, "", "Distanz in Schritt", {40, 20}},
+        {p.groesse, "", "Größe des Ziels", {100, 20}},
+        {p.mod_ziel, "", "Fernkampfansage oder Trefferzone", {120, 20}},
+        {p.fernkampf_mod, "", "Zusätzliche Fernkampfmodifikatoren", {60, 20}},
+        {p.schnellschuss, "Schnell", "Schnellschuß", none},
+        {p.fernkampf_button, "Schuß", "Fernkampfangriff ausführen", {50, 20}},
+        {p.lang_char,
+         "",
+         "Die Nummer des Kämpfers der eine längerfristige Handlung ausführen will",
+         {70, 20}},
+        {p.lang_was, "", "Was führt der Kämpfer aus (keine Spaces)", {200, 20}},
+        {p.lang_zeit, "", "Dauer der Handlung in Aktionen", {60, 20}},
+        {p.lang_button, "Los", "Längerfristige Handlung ausführen", {50, 20}},
+        {p.misc_char, "", "Die Nummer des Kämpfers der eine andere Handlung ausführen will", {70, 20}},
+        {p.misc_what, "", "Auszuführende Aktion", {150, 20}},
+        {p.misc_mod, "", "genauere Angaben für die Aktion", {60, 20}},
+        {p.misc_button, "Apply", "Aktion ausführen", {50, 20}},
+        {p.attack_target, "", "Die Nummer des Kämpfers der angegriffen wird", {70, 20}},
+        {p.attack_dk, "", "Distanzklasse", {70, 20}},
+        {p.attack_tp, "", "Trefferpunkte des Angriffs (mit * für Bögen usw)", {60, 20}},
+        {p.attack_zone, "", "Getroffene Zone", {120, 20}},
+        {p.attack_defman, "", "Verteidigungsmanöver", {120, 20}},
+        {p.attack_defman_mod, "", "Modifikator auf das Verteidigungsmanöver", {60, 20}},
+        {p.attack_defend_button, "Parade", "", {50, 20}},
+        {p.attack_wuchtschlag, "Wuchtschlag", "", none},
+        {p.attack_wuchtschlag_mod, "", "Wuchtschlag Ansage", {60, 20}},
+        {p.attack_finte, "Finte", "", none},
+        {p.attack_finte_mod, "", "Finten Ansage", {60, 20}},
+        {p.attack_manoever, "", "Zusätzliche Angriffsmanöver", {100, 20}},
+        {p.attack_manoever_mod, "", "Ansage für das zusätzliche Manöver", {60, 20}},
+        {p.attack_manoever_add, "Add", "Zusätzliches Manöver hinzufügen", {40, 20}},
+        {p.attack_clear_button, "Clear", "Manöver löschen", {50, 20}},
+        {p.misc_target, "", "Die nummer des Kämpfers auf den ein Ereignis wirkt", {70, 20}},
+        {p.misc_target_what, "", "Zu erzielender Effekt", {150, 20}},
+        {p.misc_target_mod, "", "Genauere Angabe für den Effekt", {40, 20}},
+        {p.misc_target_button, "Apply", "Effekt anbringen", {50, 20}},
+        {p.tpsp_target, "", "Die Nummer des Kämpfers der TP oder SP erleiden soll", {70, 20}},
+        {p.tpsp, "", "", {70, 20}},
+        {p.tpsp_tpsp, "", "Zahl der TP/SP (mit * für Bögen usw)", {40, 20}},
+        {p.tpsp_zone, "", "Betroffene Zone", {120, 20}},
+        {p.tpsp_button, "Apply", "TP/SP anbringen", {50, 20}},
+        {p.add_name, "", "Der Name des Spielercharakters der hinzugefügt werden soll", {120, 20}},
+        {p.add_ini, "", "", {40, 20}},
+        {p.add_extra, "", "", none},
+        {p.add_button, "Add", "Charakter hinzufügen", {50, 20}},
+        {p.licht, "", "Lichtverhältnisse ändern", {120, 20}},
+        {p.w20_button, "w20", "W20 würfeln", {50, 20}},
+        {p.w6_button, "w6", "W6 würfeln", {50, 20}},
+        {p.bereit_button, "Bereit", "Alle NSC bereit machen (Waffen ziehen lassen)", {50, 20}},
+        {p.back_button, "Back", "letzte EIngabe rückgängig machen", {50, 20}},
+        {p.clear_all_button, "Clear", "Kampf löschen", {50, 20}},
+        {p.kr_button, "KR", "neue KampfRunde", {50, 20}},
+    };
+    for (const auto& e : controls) {
+        SCOPED_TRACE(e.tooltip.empty() ? e.label : e.tooltip);
+        if (dynamic_cast<wxButton*>(e.control) || dynamic_cast<wxCheckBox*>(e.control)) {
+            EXPECT_EQ(from_wx(e.control->GetLabel()), e.label);
+        }
+        EXPECT_EQ(from_wx(e.control->GetToolTipText()), e.tooltip);
+        EXPECT_EQ(e.control->GetMinSize(), e.min);
+    }
+    EXPECT_EQ(from_wx(p.add_extra->GetLabel()), "");
+    std::vector<std::string> extras;
+    for (unsigned i = 0; i < p.add_extra->GetCount(); ++i)
+        extras.push_back(from_wx(p.add_extra->GetString(i)));
+    EXPECT_EQ(extras, (std::vector<std::string>{"nichts", "pw2", "sk2", "bk2"}));
+    EXPECT_EQ(p.add_extra->GetRowCount(), 1u); // the items stand in one row
+}
+
 // The panel's own labels name command words: each is one the interpreter carries out.
 TEST(PanelWords, EveryCodeIsACommandWordOfTheInterpreter) {
     auto has = [](const auto& table, const std::string& word) {
@@ -135,6 +229,45 @@ TEST(PanelWords, EveryCodeIsACommandWordOfTheInterpreter) {
         EXPECT_TRUE(has(target_commands(), word)) << word;
     for (const char* word : {"w20", "w6", "b", "clear", "kr", "l", "add"})
         EXPECT_TRUE(has(general_commands(), word)) << word;
+}
+
+// Each action and effect label of the lists, in their order, with the code it composes.
+TEST(PanelLines, EveryActionAndEffectLabelComposesItsCode) {
+    const std::vector<std::pair<std::string, std::string>> actions = {
+        {"Aktion", "3 ak"},
+        {"Reaktion", "3 rk"},
+        {"Umwandeln für AT", "3 uat"},
+        {"Umwandeln für PA", "3 upa"},
+        {"DK Verringern [Fintenansage]", "3 dk-"},
+        {"DK verlängern", "3 dk+"},
+        {"Klingenwand", "3 kw"},
+        {"Klingensturm", "3 ks"},
+        {"Raserei", "3 ras"},
+        {"Orientieren", "3 o"},
+        {"Aufstehen", "3 auf"},
+        {"Hinlegen", "3 ru"},
+        {"Hinknien", "3 ru knie"},
+        {"Waffe ziehen [Aktionen]", "3 z"},
+        {"Informationen", "3 info"},
+        {"Werte", "3 c"},
+        {"Sonderfertigkeiten", "3 sfs"},
+        {"Waffen", "3 w"},
+        {"Rüstung", "3 rü"}};
+    const PanelChoices& c = PanelChoices::get();
+    ASSERT_EQ(c.misc_dict.size(), actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(c.misc_dict[i].first, actions[i].first);
+        EXPECT_EQ(misc_line("3", actions[i].first, ""), actions[i].second);
+    }
+    const std::vector<std::pair<std::string, std::string>> effects = {
+        {"Entwaffnen aus Parade [KK mod]", "e3"},
+        {"Initiative ändern [Wert]", "ini3"},
+        {"Entfernen", "rem3"}};
+    ASSERT_EQ(c.misc_target_dict.size(), effects.size());
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(c.misc_target_dict[i].first, effects[i].first);
+        EXPECT_EQ(effect_line(effects[i].first, "3", ""), effects[i].second);
+    }
 }
 
 TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
