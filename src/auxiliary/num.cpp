@@ -54,11 +54,6 @@ std::partial_ordering Num::compare(Num o) const {
     return value() <=> o.value();
 }
 
-bool Num::same(Num o) const {
-    if (real_ != o.real_) return false;
-    if (!real_) return i_ == o.i_;
-    return std::signbit(d_) == std::signbit(o.d_) && (d_ == o.d_ || (std::isnan(d_) && std::isnan(o.d_)));
-}
 
 std::string format_real(double v) {
     if (std::isnan(v)) return "nan";

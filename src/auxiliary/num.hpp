@@ -5,6 +5,7 @@
 // division), anything with a real gives a real. Integer overflow falls back to a
 // real instead of being undefined.
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
@@ -52,7 +53,12 @@ public:
     friend bool operator==(Num a, Num b) { return a.compare(b) == 0; }
     friend std::partial_ordering operator<=>(Num a, Num b) { return a.compare(b); }
     // Exact equality of kind and value (what a save round trip must keep).
-    bool same(Num o) const;
+    // Alike in kind and value (a real's sign of zero included; NaN is alike to NaN).
+    bool same(Num o) const {
+        if (real_ != o.real_) return false;
+        if (!real_) return i_ == o.i_;
+        return std::signbit(d_) == std::signbit(o.d_) && (d_ == o.d_ || (std::isnan(d_) && std::isnan(o.d_)));
+    }
 
 private:
     std::partial_ordering compare(Num o) const;

@@ -110,6 +110,9 @@ public:
     std::string get_html_topics() const;
     // The same rows in the same order as a plain-text table (terminal front end).
     std::string get_text_status() const;
+    // A fighter's sort key and overview cells, built again only when its record or
+    // the light changed since the last page.
+    const std::pair<std::int64_t, std::string>& html_row(std::int64_t slot, const combatant& c) const;
 
     // ---- ranged exchange (ranged_exchange.cpp) ----
     // Aims and starts the long action "Fernkampf" that carries the shot.
@@ -139,6 +142,12 @@ private:
 
     Services* services_;
     NameIndex names_;
+    struct Row {
+        combatant record; // shares its parts with the fighter it was built from
+        std::string light;
+        std::pair<std::int64_t, std::string> cells;
+    };
+    mutable std::unordered_map<std::int64_t, Row> rows_;
 };
 
 // "Eine Kampfgruppe hat höchstens 100 Kämpfer." (both front ends refuse with it).

@@ -14,7 +14,7 @@ const std::vector<std::string> TOPICS = {"#",       "Name",   "Lep", "At/Pa", "W
 
 struct Entry {
     std::int64_t key;
-    std::string cells;
+    const std::string* cells; // the combat list's cached row
     std::string slot_cell;
     std::int64_t slot;
     const combatant* fighter;
@@ -26,12 +26,12 @@ std::vector<Entry> ordered(const combatlist& cl) {
     std::vector<Entry> rows;
     for (const auto& [slot, c] : cl.combatants) {
         if (!c.show) continue;
-        auto [key, cells] = c.get_html_status();
-        rows.push_back({key, std::move(cells),
+        const auto& [key, cells] = cl.html_row(slot, c);
+        rows.push_back({key, &cells,
                         "<tr><td><font size =\"1\">" + std::to_string(slot) + "</font></td>", slot, &c});
     }
     std::sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.key, a.cells, a.slot_cell) > std::tie(b.key, b.cells, b.slot_cell);
+        return std::tie(a.key, *a.cells, a.slot_cell) > std::tie(b.key, *b.cells, b.slot_cell);
     });
     return rows;
 }
@@ -44,6 +44,16 @@ std::size_t width(const std::string& s) {
 }
 
 } // namespace
+
+const std::pair<std::int64_t, std::string>& combatlist::html_row(std::int64_t slot, const combatant& c) const {
+    auto it = rows_.find(slot);
+    if (it != rows_.end() && it->second.light == light && it->second.record.same_record(c)) return it->second.cells;
+    auto cells = c.get_html_status();
+    // Rows of fighters that left the list go once the cache holds many of them.
+    if (rows_.size() > 2 * combatants.size() + 64) rows_.clear();
+    auto& row = rows_.insert_or_assign(slot, Row{c, light, std::move(cells)}).first->second;
+    return row.cells;
+}
 
 int combatlist::light_modifier() const {
     const int* v = table_find(lightmods(), light);
@@ -61,10 +71,20 @@ std::string combatlist::get_html_topics() const {
 std::string combatlist::get_status() const {
     std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
                        ": " + std::to_string(light_modifier()) + ")";
-    page += "<table>" + get_html_topics();
-    for (const auto& e : ordered(*this))
-        page += e.slot_cell + e.cells;
-    return page + "</table>";
+    const std::vector<Entry> rows = ordered(*this);
+    const std::string topics = get_html_topics();
+    std::size_t size = page.size() + topics.size() + 16;
+    for (const auto& e : rows)
+        size += e.slot_cell.size() + e.cells->size();
+    page.reserve(size);
+    page += "<table>";
+    page += topics;
+    for (const auto& e : rows) {
+        page += e.slot_cell;
+        page += *e.cells;
+    }
+    page += "</table>";
+    return page;
 }
 
 std::string combatlist::get_text_status() const {
