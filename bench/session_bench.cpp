@@ -127,8 +127,7 @@ void BM_long_battle(benchmark::State& state) {
         state.PauseTiming();
         Battle b(100);
         const std::size_t before = heap_in_use();
-        std::vector<double> times;
-        times.reserve(static_cast<std::size_t>(commands));
+        std::vector<std::vector<double>> times(4); // by kind of command
         std::size_t one_fighter_bytes = 0, one_fighter_steps = 0;
         const auto slots = static_cast<std::int64_t>(b.session->list().combatants.size());
         for (std::int64_t i = 0; i < commands; ++i) {
@@ -144,22 +143,29 @@ void BM_long_battle(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             b.session->do_it(line);
             const auto t1 = std::chrono::steady_clock::now();
-            times.push_back(seconds_of(t1 - t0));
+            times[static_cast<std::size_t>(i % 4)].push_back(seconds_of(t1 - t0));
             if (heap0) {
                 one_fighter_bytes += heap_in_use() - heap0;
                 ++one_fighter_steps;
             }
         }
         const std::size_t after = heap_in_use();
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
         state.counters["history_MB"] = static_cast<double>(after - before) / 1e6;
-        state.counters["one_fighter_step_KB"] =
-            static_cast<double>(one_fighter_bytes) / 1e3 / static_cast<double>(std::max<std::size_t>(1, one_fighter_steps));
-        state.counters["median_step_ms"] = median * 1e3;
-        state.counters["slowest_step_ms"] = sorted.back() * 1e3;
-        state.counters["slowest_over_median"] = sorted.back() / median;
+        state.counters["one_fighter_step_KB"] = static_cast<double>(one_fighter_bytes) / 1e3 /
+                                                static_cast<double>(std::max<std::size_t>(1, one_fighter_steps));
+        // Each kind of command against its own median, over every undo depth: the
+        // slowest step and the one of a thousand (machine noise shows in the first).
+        const char* kinds[] = {"kr", "ak", "tp", "w"};
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            std::vector<double> sorted = times[k];
+            std::sort(sorted.begin(), sorted.end());
+            const double median = sorted[sorted.size() / 2];
+            const double p999 = sorted[sorted.size() * 999 / 1000];
+            const std::string kind = kinds[k];
+            state.counters[kind + "_median_ms"] = median * 1e3;
+            state.counters[kind + "_slowest_x"] = sorted.back() / median;
+            state.counters[kind + "_p999_x"] = p999 / median;
+        }
         b.session.reset();
         state.ResumeTiming();
     }
