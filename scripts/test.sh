@@ -10,5 +10,10 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTHARNOK_SANITIZE=ON >/dev/nu
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-test
-ctest --output-on-failure -j"$jobs"
+(cd build-test && ctest --output-on-failure -j"$jobs")
+# Everything built once more by clang: it must compile under -Werror too, and the fuzz
+# targets run a short while on the seeds kept in fuzz/corpus.
+CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHARNOK_SANITIZE=ON \
+  -DTHARNOK_FUZZ=ON -DTHARNOK_GUI=ON -DTHARNOK_TESTS=ON >/dev/null
+cmake --build build-fuzz -j"$jobs"
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -R "^fuzz[.]")

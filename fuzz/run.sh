@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs one fuzz target on its seeds: run.sh TARGET SEEDS [libFuzzer options ...].
+# New inputs go to a scratch folder, findings to fuzz/findings/; the seeds in the
+# tree are only read.
+set -euo pipefail
+target=$1 seeds=$2
+shift 2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+findings="$(dirname "$0")/findings"
+mkdir -p "$findings"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+exec "$target" -artifact_prefix="$findings/$(basename "$target")-" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 "$@" "$scratch" "$seeds"
