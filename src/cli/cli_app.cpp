@@ -15,6 +15,43 @@ void StreamOutput::line(std::string_view text) {
 
 CliApp::CliApp(Services& services) : services_(services), session_(services) {}
 
+bool CliApp::keep_journal(const std::filesystem::path& file) {
+    journal_ = Journal(file);
+    if (journal_.file().empty()) return false; // none wanted, or another run keeps it
+    // Set aside before the first command writes the new run's encounter over it.
+    std::filesystem::path aside = file;
+    aside.replace_filename(file.stem().string() + "-abgebrochen" + file.extension().string());
+    std::error_code ec;
+    if (journal_.left_behind()) std::filesystem::rename(file, aside, ec);
+    if (std::filesystem::is_regular_file(aside, ec)) left_behind_ = aside;
+    session_.on_change = [this](const combatlist& list) {
+        const std::string failure = journal_.write(list);
+        // Said once a run: the fight goes on, it is only not kept against a crash.
+        if (!failure.empty() && !journal_failure_said_) {
+            journal_failure_said_ = true;
+            services_.out.line("Die Wiederherstellungsdatei kann nicht geschrieben werden: " + failure);
+        }
+    };
+    return !left_behind_.empty();
+}
+
+void CliApp::end() { journal_.remove(); }
+
+std::string CliApp::restore() {
+    if (left_behind_.empty()) return "Es gibt keinen Kampf eines abgebrochenen Laufs.";
+    try {
+        session_.replace(load_combatlist(left_behind_.string(), services_));
+    } catch (const std::exception& e) {
+        return std::string("Wiederherstellen fehlgeschlagen: ") + e.what();
+    }
+    std::error_code ec;
+    std::filesystem::remove(left_behind_, ec);
+    left_behind_.clear();
+    if (session_.render) session_.render(session_.list());
+    return "Der Kampf des abgebrochenen Laufs ist wiederhergestellt (Kampfrunde " +
+           std::to_string(session_.list().round_counter) + ").";
+}
+
 namespace {
 
 // ---- adding fighters (what the desktop program's add buttons do) ----
@@ -52,6 +89,7 @@ bool cmd_neu(CliApp& app, const std::string& name) {
     const std::int64_t first = app.session().list().next_slot();
     app.session().list().add_combatant(name);
     report_added(app, first);
+    app.session().changed();
     render(app);
     return true;
 }
@@ -81,10 +119,12 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
     } catch (...) {
         // The members added before the fault stay; say who they are, then the fault.
         if (app.session().list().next_slot() > first) report_added(app, first);
+        app.session().changed();
         render(app);
         throw;
     }
     report_added(app, first);
+    app.session().changed();
     render(app);
     return true;
 }
@@ -150,6 +190,11 @@ const std::vector<CliApp::FrontCommand>& CliApp::front_commands() {
         {":liste", "zeigt die Einzelkämpfer, Tiere und Kampfgruppen", cmd_liste},
         {":speichern", "speichert den Kampf in die Datei PFAD (Rest der Zeile)", save_command},
         {":laden", "lädt den Kampf aus der Datei PFAD (Rest der Zeile)", load_command},
+        {":wiederherstellen", "holt den Kampf eines Laufs zurück, der nicht regulär endete",
+         [](CliApp& app, const std::string&) {
+             app.services().out.line(app.restore());
+             return true;
+         }},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 // beginning with ":" stand for what the desktop program does with buttons and menus.
 
 #include "combatlist/session.hpp"
+#include "persistence/journal.hpp"
 
 #include <functional>
 #include <iosfwd>
@@ -31,6 +32,16 @@ public:
     Session& session() { return session_; }
     Services& services() { return services_; }
 
+    // Keeps the recovery file `file` after every change (see Journal). A file that a
+    // run which did not end normally left there is first set aside, for
+    // ":wiederherstellen"; gives true when there is such a file.
+    bool keep_journal(const std::filesystem::path& file);
+    // The normal end: the recovery file goes.
+    void end();
+    // The set-aside encounter of the run that did not end normally, restored; the
+    // German line that says so or why not.
+    std::string restore();
+
     struct FrontCommand {
         std::string name;                                          // ":ende" ...
         std::string help;                                          // one German line
@@ -42,6 +53,9 @@ private:
     bool front_command(const std::string& line);
     Services& services_;
     Session session_;
+    Journal journal_;
+    std::filesystem::path left_behind_;
+    bool journal_failure_said_ = false;
 };
 
 } // namespace tharnok

@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
     CliApp app(services);
 
     const bool interactive = isatty(STDIN_FILENO) != 0;
+    // Piped input gets no hint: what a script prints must not depend on earlier runs.
+    if (app.keep_journal(Journal::state_file("terminal.thk")) && interactive)
+        out.line("Der letzte Lauf endete nicht regulär; \":wiederherstellen\" holt seinen Kampf zurück.");
     std::string line;
     try {
         while (next_line(interactive, line)) {
@@ -123,9 +126,11 @@ int main(int argc, char** argv) {
             if (!app.handle(line)) break;
         }
     } catch (const RandomExhausted& e) {
+        app.end();
         std::cout.flush();
         std::cerr << "tharnok-cli: " << e.what() << "\n";
         return 3;
     }
+    app.end();
     return 0;
 }

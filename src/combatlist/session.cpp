@@ -44,6 +44,7 @@ void Session::do_it(const std::string& line) {
     // A page that cannot be built is reported like a failed command; the window
     // keeps the page it shows.
     if (list1_.set && render) guarded([&] { render(list1_); });
+    changed();
 }
 
 bool Session::undo() {
@@ -52,9 +53,13 @@ bool Session::undo() {
     list1_.restore(std::move(listhistory_.back()));
     listhistory_.pop_back();
     if (render) guarded([&] { render(list1_); });
+    changed();
     return true;
 }
 
-void Session::replace(combatlist list) { list1_ = std::move(list); }
+void Session::replace(combatlist list) {
+    list1_ = std::move(list);
+    changed();
+}
 
 } // namespace tharnok

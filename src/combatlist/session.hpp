@@ -22,6 +22,12 @@ public:
 
     // Called to show the overview page anew (after a command once `set`, after undo).
     std::function<void(const combatlist&)> render;
+    // Called after every change of the encounter: a command, an undo step, a load
+    // (and, through changed(), an add button). The recovery file hangs on it.
+    std::function<void(const combatlist&)> on_change;
+    void changed() {
+        if (on_change) on_change(list1_);
+    }
 
     // Executes one command line: snapshot, interpreter, history, empty line, render.
     // A fault inside the command is described in one German line; the snapshot

@@ -106,6 +106,39 @@ void Tharnok::start() {
 
     // 7. From here on every text lands in the message window.
     route_.route(&status_buf_);
+
+    keep_journal();
+}
+
+void Tharnok::keep_journal() {
+    journal_ = Journal(next_journal_file_ ? *next_journal_file_ : Journal::state_file("desktop.thk"));
+    if (journal_.left_behind()) {
+        // A run that ended without closing the main window (a crash, a killed
+        // process, a power cut) left its encounter; nothing has been done in this one yet.
+        const bool restore = dialogs_->ask_yes_no(
+            mainframe_.get(),
+            "Tharnok wurde zuletzt nicht regulär beendet. Soll der Kampf von damals wiederhergestellt werden?",
+            "Kampf wiederherstellen");
+        if (restore) {
+            try {
+                session_->replace(journal_.restore(*services_));
+                render();
+            } catch (const std::exception& e) {
+                dialogs_->error_box(mainframe_.get(), e.what(), "Wiederherstellen fehlgeschlagen");
+            }
+        } else {
+            journal_.remove();
+        }
+    }
+    session_->on_change = [this](const combatlist& list) {
+        const std::string failure = journal_.write(list);
+        // Said once a run: the fight goes on, it is only not kept against a crash.
+        if (!failure.empty() && !journal_failure_said_) {
+            journal_failure_said_ = true;
+            std::cout << "Die Wiederherstellungsdatei kann nicht geschrieben werden: " << failure << '\n';
+            std::cout.flush();
+        }
+    };
 }
 
 ShowFrame* Tharnok::make_overview(MainFrame* parent) {
@@ -168,6 +201,9 @@ void Tharnok::remember_view() {
 }
 
 void Tharnok::shutdown() {
+    // The normal end: nothing is left to restore.
+    journal_.remove();
+    journal_ = Journal();
     // 1. Output goes back to where it went before start-up.
     std::cout.flush();
     route_.restore();

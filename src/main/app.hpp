@@ -8,6 +8,7 @@
 #include "main/frames.hpp"
 #include "main/status_stream.hpp"
 #include "main/view_settings.hpp"
+#include "persistence/journal.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     void use_dialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
     // Where the zoom is remembered (an empty path remembers nothing).
     void use_view_file(std::filesystem::path file) { next_view_file_ = std::move(file); }
+    // Where the recovery file is kept (an empty path keeps none).
+    void use_journal_file(std::filesystem::path file) { next_journal_file_ = std::move(file); }
     RuleData& rule_data() { return data_; }
 
     // Start-up after the rule tables: a fresh encounter and the four windows, tiled and
@@ -88,6 +91,7 @@ private:
     void write_status(const std::string& bytes);
     ShowFrame* make_overview(MainFrame* parent);
     void remember_view();
+    void keep_journal();
 
     RuleData data_;
     std::unique_ptr<Random> rng_;
@@ -97,6 +101,9 @@ private:
     std::unique_ptr<Session> session_;
     std::unique_ptr<Dialogs> dialogs_;
     std::optional<std::filesystem::path> next_view_file_;
+    std::optional<std::filesystem::path> next_journal_file_;
+    Journal journal_;
+    bool journal_failure_said_ = false;
     ViewSettings view_;
     bool view_unsaved_said_ = false;
     // The overview page has been rendered at least once this run.

@@ -170,6 +170,7 @@ void MainFrame::evt_pressE(wxCommandEvent&) {
         }
         a.list1().add_combatant(*Eselection);
     });
+    a.session().changed();
     a.render();
     a.scroll_messages_to_end();
 }
@@ -196,6 +197,7 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
         }
         a.list1().add_group(*Kselection, *number);
     });
+    a.session().changed();
     a.render();
     a.scroll_messages_to_end();
 }

@@ -19,6 +19,9 @@ public:
         // The shipped data set, as the program finds it when started from the repository.
         std::filesystem::current_path(THARNOK_SOURCE_DIR);
         tharnok::app().rule_data() = tharnok::RuleData::load();
+        // No recovery file of the user's is read or written; the tests that need one
+        // name their own.
+        tharnok::app().use_journal_file({});
     }
     void TearDown() override {
         wxTheApp->OnExit();

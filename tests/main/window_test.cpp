@@ -606,5 +606,62 @@ TEST_F(DeskTest, TheToolkitDialogsAskWithTheirTitlesFilterAndFlags) {
                               {"Laden fehlgeschlagen", error_box}, {"Speichern fehlgeschlagen", error_box}}));
 }
 
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The desktop program ended without its main window being closed (killed, crashed):
+// the next start asks once and brings the encounter back, or drops it.
+TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
+    halt();
+    const fs::path journal = scratch_ / "state" / "tharnok" / "desktop.thk";
+    auto start_with = [&](std::deque<bool> answers) {
+        auto dialogs = std::make_unique<AnsweringDialogs>();
+        dialogs_ = dialogs.get();
+        dialogs_->answers = std::move(answers);
+        app().use_dialogs(std::move(dialogs));
+        app().use_random(std::make_unique<EngineRandom>(7ULL));
+        app().use_view_file(view_file());
+        app().use_journal_file(journal);
+        app().start();
+        settle();
+    };
+    start_with({});
+    EXPECT_TRUE(dialogs_->questions.empty());
+    for (const char* line : {"add Hagen 12", "add Kunar 9", "kr", "1 lang Zauber 3", "ini2 4"})
+        app().do_it(line);
+    const std::string fight = encode_save(app().list1());
+    ASSERT_EQ(read_file(journal), fight);
+    // A killed process never reaches the shutdown that removes the file.
+    const std::string left = read_file(journal);
+    halt();
+    EXPECT_FALSE(fs::exists(journal)) << "a normal end leaves nothing to restore";
+    std::ofstream(journal, std::ios::binary) << left;
+
+    start_with({true});
+    ASSERT_EQ(dialogs_->questions.size(), 1u);
+    EXPECT_EQ(dialogs_->questions[0],
+              (std::pair<std::string, std::string>{
+                  "Kampf wiederherstellen",
+                  "Tharnok wurde zuletzt nicht regulär beendet. Soll der Kampf von damals wiederhergestellt "
+                  "werden?"}));
+    EXPECT_EQ(encode_save(app().list1()), fight);
+    EXPECT_EQ(app().list1().round_counter, 2);
+    EXPECT_EQ(shown_page(), from_wx(app().showframe()->html->ToText()));
+    EXPECT_NE(shown_page().find("Zauber"), std::string::npos) << shown_page();
+    halt();
+
+    // Answered "Nein", the old encounter is dropped and the program starts empty.
+    std::ofstream(journal, std::ios::binary) << left;
+    start_with({false});
+    EXPECT_EQ(dialogs_->questions.size(), 1u);
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_FALSE(fs::exists(journal));
+    halt();
+    app().use_journal_file({});
+    boot();
+}
+
 } // namespace
 } // namespace tharnok

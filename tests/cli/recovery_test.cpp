@@ -1,0 +1,134 @@
+// The terminal front end killed mid-fight: the next run brings the encounter back
+// with ":wiederherstellen", exactly as it stood.
+#include "support/tempdir.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using tharnok::testing::TempDir;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A running tharnok-cli with its standard input and output on pipes and the state
+// folder `state`.
+class Running {
+public:
+    Running(const std::string& state, const std::string& seed) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+            ::execl(THARNOK_CLI, THARNOK_CLI, "--seed", seed.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~Running() {
+        if (to_ >= 0) ::close(to_);
+        ::close(from_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    void send(const std::string& lines) {
+        if (::write(to_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()))
+            throw std::runtime_error("write");
+    }
+    // Reads until `marker` has been printed (or 30 seconds have passed).
+    bool wait_for(const std::string& marker) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        ::fcntl(from_, F_SETFL, O_NONBLOCK);
+        char buf[4096];
+        while (out_.find(marker) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            ssize_t n = ::read(from_, buf, sizeof buf);
+            if (n > 0)
+                out_.append(buf, static_cast<std::size_t>(n));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    int kill_hard() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    int finish() {
+        ::close(to_);
+        to_ = -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    const std::string& out() const { return out_; }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string out_;
+};
+
+TEST(Recovery, AKilledRunIsRestoredExactly) {
+    TempDir dir;
+    const std::string state = dir.str() + "/state";
+    const std::string before = dir.str() + "/vorher.thk";
+    const std::string after = dir.str() + "/nachher.thk";
+    {
+        Running run(state, "11");
+        // Round 3, wounds, a long action under way and a shot waiting for its aim.
+        run.send("add Hagen 12\n:neu Söldner\n:neu Bogenschütze\n:neu _Wolf\nkr\ntp2 14 br\nsp4 9 rb\n"
+                 "1 lang Zauber 4\n1 ak\n3 z\nkr\n3 20\n:speichern " + before + "\n:liste\n");
+        ASSERT_TRUE(run.wait_for("Kampfgruppen:")) << run.out();
+        const int status = run.kill_hard();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    const std::string saved = read_file(before);
+    ASSERT_NE(saved.find("\"round_counter\": 3"), std::string::npos) << saved;
+    ASSERT_NE(saved.find("\"what\": \"Zauber\""), std::string::npos);
+    ASSERT_NE(saved.find("\"onstore\": {"), std::string::npos) << "no deferred action in the fight";
+    {
+        Running run(state, "12");
+        run.send(":wiederherstellen\n:speichern " + after + "\n:wiederherstellen\n");
+        const int status = run.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(run.wait_for("\n")) << run.out();
+        EXPECT_EQ(run.out(), "Der Kampf des abgebrochenen Laufs ist wiederhergestellt (Kampfrunde 3).\n"
+                             "Es gibt keinen Kampf eines abgebrochenen Laufs.\n");
+    }
+    EXPECT_EQ(read_file(after), saved);
+    // That run ended normally: nothing is left to restore.
+    {
+        Running run(state, "13");
+        run.send(":wiederherstellen\n");
+        run.finish();
+        ASSERT_TRUE(run.wait_for("\n"));
+        EXPECT_EQ(run.out(), "Es gibt keinen Kampf eines abgebrochenen Laufs.\n");
+    }
+}
+
+} // namespace
