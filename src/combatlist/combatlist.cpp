@@ -43,13 +43,13 @@ combatlist& combatlist::operator=(combatlist&& o) noexcept {
 combatlist::State combatlist::state() const { return State{light, debug, combatants, round_counter, ground, set}; }
 
 void combatlist::restore(State s) {
+    reindex(s.combatants);
     light = std::move(s.light);
     debug = s.debug;
     combatants = std::move(s.combatants);
     round_counter = s.round_counter;
     ground = std::move(s.ground);
     set = s.set;
-    names_.valid = false;
     reseat();
 }
 
@@ -60,11 +60,50 @@ void combatlist::reseat() {
     }
 }
 
+void combatlist::NameIndex::remove(const std::string& name) {
+    auto it = names.find(name);
+    if (it == names.end()) return;
+    if (--it->second > 0) return;
+    names.erase(it);
+    // "base_N" is free again: the search for base starts at N at the latest.
+    const auto cut = name.rfind('_');
+    if (cut == std::string::npos || cut + 1 >= name.size() || !is_unsigned_int(name.substr(cut + 1))) return;
+    auto hint = next.find(name.substr(0, cut));
+    const auto n = parse_int(name.substr(cut + 1));
+    if (hint != next.end() && n && *n < hint->second) hint->second = static_cast<long>(*n);
+}
+
+void combatlist::reindex(const Roster& to) {
+    if (!names_.valid || names_.known != combatants.size()) {
+        names_.valid = false;
+        return;
+    }
+    const auto& from = combatants.entries();
+    const auto& target = to.entries();
+    auto a = from.begin();
+    auto b = target.begin();
+    while (a != from.end() || b != target.end()) {
+        if (b == target.end() || (a != from.end() && a->slot < b->slot)) {
+            names_.remove((a++)->fighter->name);
+        } else if (a == from.end() || b->slot < a->slot) {
+            names_.add((b++)->fighter->name);
+        } else {
+            if (a->fighter != b->fighter && a->fighter->name != b->fighter->name) {
+                names_.remove(a->fighter->name);
+                names_.add(b->fighter->name);
+            }
+            ++a;
+            ++b;
+        }
+    }
+    names_.known = to.size();
+}
+
 combatlist::NameIndex& combatlist::name_index() {
     if (!names_.valid || names_.known != combatants.size()) {
         names_ = NameIndex{};
         for (const auto& e : combatants.entries())
-            names_.names.insert(e.fighter->name);
+            names_.add(e.fighter->name);
         names_.known = combatants.size();
         names_.valid = true;
     }
@@ -104,7 +143,7 @@ std::int64_t combatlist::add_combatant(const std::string& filename, const std::s
     c.name = free_name(name.empty() ? c.name : name);
     const std::int64_t slot = next_slot();
     NameIndex& idx = name_index();
-    idx.names.insert(c.name);
+    idx.add(c.name);
     combatants.insert_or_assign(slot, std::move(c)).set_list(this);
     idx.known = combatants.size();
     set = true;

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tharnok {
@@ -130,15 +129,20 @@ private:
     // counts the fighters it knows; a roster changed behind its back (a load, a
     // restore, a test) makes it rebuild once.
     struct NameIndex {
-        std::unordered_set<std::string> names;
-        // Per base name, the first suffix not known to be taken. Names are only ever
-        // added while the index lives, so every suffix below it stays taken.
+        // How many fighters bear each name (a loaded file may repeat one).
+        std::unordered_map<std::string, std::size_t> names;
+        // Per base name, the first suffix not known to be taken: every suffix below
+        // it is taken (a name that goes lowers it again).
         std::unordered_map<std::string, long> next;
         std::size_t known = 0;
         bool valid = false;
+        void add(const std::string& name) { ++names[name]; }
+        void remove(const std::string& name);
     };
     NameIndex& name_index();
     std::string free_name(const std::string& base);
+    // Brings the index from the current roster to `to` by what differs between them.
+    void reindex(const Roster& to);
 
     Services* services_;
     NameIndex names_;

@@ -19,6 +19,8 @@ public:
     const combatlist& list() const { return list1_; }
     const std::vector<std::string>& history() const { return history_; }
     std::size_t undo_depth() const { return listhistory_.size(); }
+    // The snapshots, oldest first.
+    const std::deque<combatlist::State>& snapshots() const { return listhistory_; }
 
     // Called to show the overview page anew (after a command once `set`, after undo).
     std::function<void(const combatlist&)> render;

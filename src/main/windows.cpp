@@ -62,6 +62,9 @@ ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& co
 }
 
 void ShowFrame::set_page(const std::string& page) {
+    // Laying out a page of hundreds of rows takes long and scrolls back to the top:
+    // a command that changed nothing on it leaves the window as it is.
+    if (page == page_ && !page_.empty()) return;
     page_ = page;
     html->SetPage(u8(page));
 }
