@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -65,6 +66,14 @@ struct Battle {
 };
 
 double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The processor time of this thread: a step's own work, without the time the shared
+// machine gave to other processes in between.
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // One command line as a whole step; the step is undone outside the timing, so every
 // iteration starts from the same encounter.
@@ -127,7 +136,7 @@ void BM_long_battle(benchmark::State& state) {
         state.PauseTiming();
         Battle b(100);
         const std::size_t before = heap_in_use();
-        std::vector<std::vector<double>> times(4); // by kind of command
+        std::vector<std::vector<double>> times(4), cpu(4); // by kind of command
         std::size_t one_fighter_bytes = 0, one_fighter_steps = 0;
         const auto slots = static_cast<std::int64_t>(b.session->list().combatants.size());
         for (std::int64_t i = 0; i < commands; ++i) {
@@ -140,10 +149,13 @@ void BM_long_battle(benchmark::State& state) {
             default: line = slot + " w"; break;
             }
             const std::size_t heap0 = i % 4 != 0 && i % 64 < 8 ? heap_in_use() : 0;
+            const double c0 = thread_seconds();
             const auto t0 = std::chrono::steady_clock::now();
             b.session->do_it(line);
             const auto t1 = std::chrono::steady_clock::now();
+            const double c1 = thread_seconds();
             times[static_cast<std::size_t>(i % 4)].push_back(seconds_of(t1 - t0));
+            cpu[static_cast<std::size_t>(i % 4)].push_back(c1 - c0);
             if (heap0) {
                 one_fighter_bytes += heap_in_use() - heap0;
                 ++one_fighter_steps;
@@ -157,14 +169,16 @@ void BM_long_battle(benchmark::State& state) {
         // slowest step and the one of a thousand (machine noise shows in the first).
         const char* kinds[] = {"kr", "ak", "tp", "w"};
         for (std::size_t k = 0; k < times.size(); ++k) {
-            std::vector<double> sorted = times[k];
-            std::sort(sorted.begin(), sorted.end());
-            const double median = sorted[sorted.size() / 2];
-            const double p999 = sorted[sorted.size() * 999 / 1000];
             const std::string kind = kinds[k];
-            state.counters[kind + "_median_ms"] = median * 1e3;
-            state.counters[kind + "_slowest_x"] = sorted.back() / median;
-            state.counters[kind + "_p999_x"] = p999 / median;
+            for (const auto& [label, series] : {std::pair{"", &times[k]}, std::pair{"cpu_", &cpu[k]}}) {
+                std::vector<double> sorted = *series;
+                std::sort(sorted.begin(), sorted.end());
+                const double median = sorted[sorted.size() / 2];
+                const double p999 = sorted[sorted.size() * 999 / 1000];
+                state.counters[label + kind + "_median_ms"] = median * 1e3;
+                state.counters[label + kind + "_slowest_x"] = sorted.back() / median;
+                state.counters[label + kind + "_p999_x"] = p999 / median;
+            }
         }
         b.session.reset();
         state.ResumeTiming();
