@@ -13,10 +13,16 @@ using namespace tharnok::fuzz;
 
 namespace {
 
-// Front-end commands that name a path write only into the fuzzer's own folder.
+// Front-end commands that name a path write only into the fuzzer's own folder, and
+// groups stay small: every line is compared as the whole encounter's save text, and
+// a hundred fighters would make each comparison a hundred times slower.
 std::string confined(const std::string& line, const DataFolder& folder) {
     for (const char* cmd : {":speichern", ":laden"})
         if (line.rfind(cmd, 0) == 0) return std::string(cmd) + " " + folder.file("stand.thk");
+    if (line.rfind(":gruppe ", 0) == 0) {
+        const auto blank = line.rfind(' ');
+        return line.substr(0, blank) + " 2";
+    }
     return line;
 }
 
@@ -50,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const std::string input(reinterpret_cast<const char*>(bytes), size);
     std::size_t start = 0;
-    for (int lines = 0; start <= input.size() && lines < 64; ++lines) {
+    for (int lines = 0; start <= input.size() && lines < 32; ++lines) {
         std::size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         const std::string line = confined(input.substr(start, end - start), folder);

@@ -1,6 +1,7 @@
 // The recovery file in the user's state folder.
 #include "persistence/journal.hpp"
 
+#include "persistence/document.hpp"
 #include "persistence/savefile.hpp"
 
 #include <cstdlib>
@@ -28,7 +29,8 @@ Journal::~Journal() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-Journal::Journal(Journal&& o) noexcept : file_(std::move(o.file_)), lock_(o.lock_) {
+Journal::Journal(Journal&& o) noexcept
+    : file_(std::move(o.file_)), lock_(o.lock_), written_(std::move(o.written_)) {
     o.file_.clear();
     o.lock_ = -1;
 }
@@ -38,6 +40,7 @@ Journal& Journal::operator=(Journal&& o) noexcept {
         if (lock_ >= 0) ::close(lock_);
         file_ = std::move(o.file_);
         lock_ = o.lock_;
+        written_ = std::move(o.written_);
         o.file_.clear();
         o.lock_ = -1;
     }
@@ -65,10 +68,34 @@ std::string Journal::write(const combatlist& list) {
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) return "Kann den Ordner " + file_.parent_path().string() + " nicht anlegen: " + ec.message();
     try {
+        std::map<const combatant*, Written> now;
+        std::string entries;
+        for (const auto& e : list.combatants.entries()) {
+            auto it = written_.find(e.fighter.get());
+            Written w = it != written_.end() ? std::move(it->second) : Written{e.fighter, to_dict(*e.fighter).dump()};
+            if (!entries.empty()) entries += ',';
+            entries += "{\"combatant\":" + w.text + ",\"slot\":" + std::to_string(e.slot) + "}";
+            now.emplace(e.fighter.get(), std::move(w));
+        }
+        written_ = std::move(now);
+        json rest = json::object();
+        rest["light"] = list.light;
+        rest["debug"] = list.debug;
+        rest["round_counter"] = list.round_counter;
+        rest["ground"] = list.ground;
+        rest["set"] = list.set;
+        const std::string tail = rest.dump(); // "{...}": its members follow the fighters
+        const std::string text = "{\"combatlist\":{\"combatants\":[" + entries + "]," + tail.substr(1) +
+                                 ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" +
+                                 std::to_string(FORMAT_VERSION) + "}";
         // Replaced whole or not at all, as every save: a crash mid-write leaves the
         // previous state.
-        save_combatlist(file_.string(), list);
+        write_file_atomically(file_.string(), text);
+    } catch (const json::exception&) {
+        written_.clear();
+        return "Ein Text des Kampfes ist kein gültiges UTF-8.";
     } catch (const Error& e) {
+        written_.clear();
         return e.what();
     }
     return "";
@@ -77,6 +104,7 @@ std::string Journal::write(const combatlist& list) {
 combatlist Journal::restore(Services& services) const { return load_combatlist(file_.string(), services); }
 
 void Journal::remove() {
+    written_.clear();
     if (file_.empty()) return;
     std::error_code ec;
     std::filesystem::remove(file_, ec);

@@ -6,6 +6,8 @@
 #include "combatlist/combatlist.hpp"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace tharnok {
@@ -30,8 +32,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // True when a recovery file lies there (an earlier run did not end normally).
     bool left_behind() const;
-    // Writes the encounter; "" on success, else the German reason. Said once per run
-    // by the caller, since the fight goes on without it.
+    // Writes the encounter as a compact save document, encoding only the fighters
+    // that changed since the last write; "" on success, else the German reason. Said
+    // once per run by the caller, since the fight goes on without it.
     std::string write(const combatlist& list);
     // The encounter of the recovery file; throws as load_combatlist does.
     combatlist restore(Services& services) const;
@@ -41,6 +44,14 @@ public:
 private:
     std::filesystem::path file_;
     int lock_ = -1;
+    // Each fighter's text from the last write, by its shared handle. Holding the
+    // handle keeps the fighter shared, so a command that changes it changes a copy
+    // under a new handle: an unchanged handle is an unchanged fighter.
+    struct Written {
+        std::shared_ptr<combatant> fighter;
+        std::string text;
+    };
+    std::map<const combatant*, Written> written_;
 };
 
 } // namespace tharnok

@@ -286,6 +286,8 @@ std::string encode_save(const combatlist& list) {
     }
 }
 
+void write_file_atomically(const std::string& path, const std::string& text) { write_atomically(path, text); }
+
 void save_combatlist(const std::string& path, const combatlist& list) {
     // The whole document is built first: a failure here leaves the file untouched.
     const std::string text = encode_save(list);

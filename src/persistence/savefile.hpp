@@ -24,6 +24,10 @@ void save_combatlist(const std::string& path, const combatlist& list);
 // Error when the file cannot be read. Changes nothing itself.
 combatlist load_combatlist(const std::string& path, Services& services);
 
+// Writes `text` to `path` the way every save is written: replaced whole or not at
+// all; throws Error with a German text on failure.
+void write_file_atomically(const std::string& path, const std::string& text);
+
 // The text of the save file, and the reader's steps on such a text.
 std::string encode_save(const combatlist& list);
 combatlist decode_save(const std::string& text, Services& services);

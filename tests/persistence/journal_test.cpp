@@ -17,6 +17,11 @@ using namespace tharnok::testing::savefile;
 
 namespace {
 
+// The recovery file is a compact save document: what it loads to, saved as usual.
+std::string as_saved(const std::filesystem::path& file, Services& services) {
+    return encode_save(decode_save(read_bytes(file.string()), services));
+}
+
 TEST(Journal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     Env env;
     TempDir dir;
@@ -26,14 +31,20 @@ TEST(Journal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     Session session(env.services);
     session.on_change = [&](const combatlist& list) { EXPECT_EQ(journal.write(list), ""); };
     session.do_it("add Hagen 12");
-    EXPECT_EQ(read_bytes(file.string()), encode_save(session.list()));
-    session.do_it("kr");
-    EXPECT_EQ(read_bytes(file.string()), encode_save(session.list()));
+    EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
+    add_nsc(session.list(), 2, "Söldner");
+    session.changed();
+    EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
+    // Only the fighter a command touched is written anew; the others keep their text.
+    for (const char* line : {"kr", "tp2 9 br", "2 ak", "ini1 3", "1 lang Zauber 2"}) {
+        session.do_it(line);
+        EXPECT_EQ(as_saved(file, env.services), encode_save(session.list())) << line;
+    }
     session.undo();
-    EXPECT_EQ(session.list().round_counter, 1);
-    EXPECT_EQ(read_bytes(file.string()), encode_save(session.list()));
+    session.undo();
+    EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
     session.replace(combatlist(env.services));
-    EXPECT_EQ(read_bytes(file.string()), encode_save(combatlist(env.services)));
+    EXPECT_EQ(as_saved(file, env.services), encode_save(combatlist(env.services)));
 
     // A second run finds the file of the first and can restore it.
     EXPECT_TRUE(journal.left_behind());

@@ -1,0 +1,100 @@
+// The recovery file: what writing it after every change costs, alone and as part
+// of a whole command step. Run from a folder that holds the rule data (daten/,
+// gruppen/, einzelne/), e.g. tests/corpus/data; the file goes to a temporary folder.
+#include "combatlist/session.hpp"
+#include "persistence/journal.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace tharnok;
+
+namespace {
+
+struct NullOutput final : Output {
+    void line(std::string_view) override {}
+};
+
+const std::vector<std::string> GROUPS = {"Räuberbande", "Söldnerhaufen", "Orkhorde", "Wolfsrudel",
+                                         "Piratenmannschaft", "Wachtrupp"};
+
+struct Battle {
+    EngineRandom rng{20261218};
+    NullOutput out;
+    RuleData data = RuleData::load();
+    Services services{rng, out, data};
+    Session session{services};
+    std::filesystem::path folder;
+    Journal journal;
+
+    explicit Battle(std::int64_t fighters, bool keep) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tharnok-bench-XXXXXX").string();
+        folder = ::mkdtemp(tmpl.data());
+        if (keep) {
+            journal = Journal(folder / "tharnok" / "desktop.thk");
+            session.on_change = [this](const combatlist& l) { benchmark::DoNotOptimize(journal.write(l)); };
+        }
+        session.render = [](const combatlist& l) {
+            std::string page = l.get_status();
+            benchmark::DoNotOptimize(page);
+        };
+        std::size_t g = 0;
+        while (static_cast<std::int64_t>(session.list().combatants.size()) < fighters) {
+            const auto left = fighters - static_cast<std::int64_t>(session.list().combatants.size());
+            session.list().add_group(GROUPS[g++ % GROUPS.size()], std::min<std::int64_t>(left, 100));
+        }
+        session.do_it("kr");
+    }
+    ~Battle() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Writing the recovery file alone.
+void BM_journal_write(benchmark::State& state) {
+    Battle b(state.range(0), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.journal.write(b.session.list()));
+    state.counters["file_KB"] =
+        static_cast<double>(std::filesystem::file_size(b.folder / "tharnok" / "desktop.thk")) / 1e3;
+}
+
+// A whole step (snapshot, interpreter, page), with and without the file: "N ak"
+// changes one fighter, "kr" every one.
+void step(benchmark::State& state, bool keep, bool round) {
+    Battle b(state.range(0), keep);
+    const std::string line =
+        round ? std::string("kr") : std::to_string(std::max<std::int64_t>(1, state.range(0) / 2)) + " ak";
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        b.session.do_it(line);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(seconds_of(t1 - t0));
+        b.session.undo();
+    }
+}
+void BM_step_without_journal(benchmark::State& s) { step(s, false, false); }
+void BM_step_with_journal(benchmark::State& s) { step(s, true, false); }
+void BM_kr_without_journal(benchmark::State& s) { step(s, false, true); }
+void BM_kr_with_journal(benchmark::State& s) { step(s, true, true); }
+
+constexpr auto MS = benchmark::kMillisecond;
+
+} // namespace
+
+BENCHMARK(BM_journal_write)->Arg(10)->Arg(100)->Arg(500)->Unit(MS);
+BENCHMARK(BM_step_without_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
+BENCHMARK(BM_step_with_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
+BENCHMARK(BM_kr_without_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
+BENCHMARK(BM_kr_with_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
+
+BENCHMARK_MAIN();
