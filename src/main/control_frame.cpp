@@ -15,13 +15,6 @@ namespace tharnok {
 
 namespace {
 
-wxArrayString to_choices(const std::vector<std::string>& names) {
-    wxArrayString choices;
-    for (const auto& n : names)
-        choices.Add(u8(n));
-    return choices;
-}
-
 std::vector<std::string> names_of(const Table<std::string>& table) { return table_keys(table); }
 
 void tip(wxWindow* w, const char* text) {

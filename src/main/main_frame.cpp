@@ -24,13 +24,6 @@ namespace tharnok {
 
 namespace {
 
-wxArrayString to_choices(const std::vector<std::string>& names) {
-    wxArrayString choices;
-    for (const auto& n : names)
-        choices.Add(u8(n));
-    return choices;
-}
-
 void say(const std::string& line) { app().services().out.line(line); }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 namespace tharnok {
@@ -16,5 +18,13 @@ inline wxString u8(std::string_view text) {
 }
 
 inline std::string from_wx(const wxString& text) { return text.utf8_string(); }
+
+// The entries of a list control.
+inline wxArrayString to_choices(const std::vector<std::string>& names) {
+    wxArrayString choices;
+    for (const auto& n : names)
+        choices.Add(u8(n));
+    return choices;
+}
 
 } // namespace tharnok
