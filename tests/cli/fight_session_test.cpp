@@ -3,20 +3,11 @@
 #include "support/run_cli.hpp"
 #include "support/tempdir.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace tharnok::testing;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -58,8 +49,8 @@ TEST(FightSession, TwoGroupsFightAndEveryLineIsUndone) {
         << r.out;
     EXPECT_GT(count(r.out, " Wunde(n) am "), 0u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string forward = slurp(dir.str() + "/f" + std::to_string(i) + ".thk");
+        const std::string forward = read_file(dir.str() + "/f" + std::to_string(i) + ".thk");
         ASSERT_FALSE(forward.empty());
-        EXPECT_EQ(slurp(dir.str() + "/b" + std::to_string(i) + ".thk"), forward) << "before line " << lines[i];
+        EXPECT_EQ(read_file(dir.str() + "/b" + std::to_string(i) + ".thk"), forward) << "before line " << lines[i];
     }
 }

@@ -3,22 +3,9 @@
 #include "support/data_env.hpp"
 #include "support/run_cli.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace tharnok::testing;
-
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 TEST(WeaponsSession, ReadyDrawDisarmAndUndoEveryLine) {
     TempDir dir;
@@ -41,9 +28,9 @@ TEST(WeaponsSession, ReadyDrawDisarmAndUndoEveryLine) {
     ASSERT_EQ(r.status, 0) << r.out;
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string before = slurp(dir.str() + "/vor" + std::to_string(i) + ".thk");
+        const std::string before = read_file(dir.str() + "/vor" + std::to_string(i) + ".thk");
         ASSERT_FALSE(before.empty());
-        EXPECT_EQ(slurp(dir.str() + "/zurück" + std::to_string(i) + ".thk"), before) << lines[i];
+        EXPECT_EQ(read_file(dir.str() + "/zurück" + std::to_string(i) + ".thk"), before) << lines[i];
     }
     // Sheathed before "bereit", in hand with real values after it.
     EXPECT_NE(r.out.find("1  Wache    19(19)  0/0    Schwert (Scheide)"), std::string::npos) << r.out;
@@ -53,6 +40,6 @@ TEST(WeaponsSession, ReadyDrawDisarmAndUndoEveryLine) {
     EXPECT_NE(r.out.find("KK Probe+8. Misslungen (-6).\nWache wird entwaffnet.\n"), std::string::npos);
     EXPECT_NE(r.out.find("2  Wache_1  19(19)  12/11  Schwert"), std::string::npos) << r.out;
 
-    const std::string end = slurp(dir.str() + "/ende.thk");
+    const std::string end = read_file(dir.str() + "/ende.thk");
     EXPECT_NE(end.find("\"ground\": [\n      \"Dolch\"\n    ]"), std::string::npos) << end;
 }

@@ -3,6 +3,7 @@
 #include "desk_test.hpp"
 
 #include "main/view_settings.hpp"
+#include "support/tempdir.hpp"
 #include "persistence/savefile.hpp"
 
 #include <unistd.h>
@@ -15,11 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using desk::DeskTest;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::read_file;
 
 // Whether the text control shows the line that holds `pos`.
 bool in_view(wxTextCtrl& text, long pos) {

@@ -5,6 +5,7 @@
 
 #include "auxiliary/errors.hpp"
 #include "persistence/savefile.hpp"
+#include "support/tempdir.hpp"
 
 #include <deque>
 #include <filesystem>
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using desk::AnsweringDialogs;
 using desk::DeskTest;
+using testing::read_file;
 
 TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     Tharnok& a = app();
@@ -604,11 +606,6 @@ TEST_F(DeskTest, TheToolkitDialogsAskWithTheirTitlesFilterAndFlags) {
     const long error_box = wxOK | wxICON_ERROR;
     EXPECT_EQ(peek.boxes, (std::vector<std::pair<std::string, long>>{
                               {"Laden fehlgeschlagen", error_box}, {"Speichern fehlgeschlagen", error_box}}));
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The desktop program ended without its main window being closed (killed, crashed):

@@ -1,9 +1,10 @@
 #pragma once
 // A fresh folder for one test, removed afterwards, with a helper that writes files
-// into it (sub-folders made as needed).
+// into it (sub-folders made as needed), and reading a file back whole.
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -38,5 +39,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole file, byte for byte; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace tharnok::testing
