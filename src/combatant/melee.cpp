@@ -78,6 +78,36 @@ const Weapon* hand_weapon(const combatant& c, const std::string& hand) {
     return w;
 }
 
+// Whether `w` can parry (and so take a passing attack); the refusal printed when not.
+bool can_parry_with(const combatant& c, const Weapon& w) {
+    if (!w.empty_hand() && w.type != "-") return true;
+    c.say("%s hat keine parierfähige Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\". Wenn %s Schaden "
+          "erhalten soll, bitte über \"tp\" Schaden zuteilen.",
+          {c.name, c.name});
+    return false;
+}
+
+// Whether `w` allows every maneuver; `refusal` (weapon type, maneuver) printed for the
+// first it does not.
+bool weapon_allows(const combatant& c, const Weapon& w, const std::vector<std::string>& maneuvers,
+                   std::string_view refusal) {
+    for (const auto& m : maneuvers) {
+        if (!c.data().move_check(w.type, m)) {
+            c.say(refusal, {w.type, m});
+            return false;
+        }
+    }
+    return true;
+}
+
+// The distance penalty of an attack with `w`; none (the refusal printed) where it cannot
+// be used.
+std::optional<Num> attack_penalty(const combatant& c, const std::string& dk, const Weapon& w) {
+    auto penalty = dk_penalty(dk, w);
+    if (!penalty) c.say("%s kann in dieser Distanzklasse nicht attackieren!", {c.name});
+    return penalty;
+}
+
 } // namespace
 
 RollResult combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
@@ -105,17 +135,9 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
         say("%s hat keine Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\".", {name});
         return RollResult::decide();
     }
-    for (const auto& m : maneuvers) {
-        if (!data().move_check(w->type, m)) {
-            say("Mit %s kann  %s nicht ausführen.", {w->type, m});
-            return RollResult::decide();
-        }
-    }
-    const auto penalty = dk_penalty(dk, *w);
-    if (!penalty) {
-        say("%s kann in dieser Distanzklasse nicht attackieren!", {name});
-        return RollResult::decide();
-    }
+    if (!weapon_allows(*this, *w, maneuvers, "Mit %s kann  %s nicht ausführen.")) return RollResult::decide();
+    const auto penalty = attack_penalty(*this, dk, *w);
+    if (!penalty) return RollResult::decide();
     const Num dkmod = *penalty;
     const std::string weapon_name = w->name; // the record may go in a fumble
 
@@ -157,17 +179,9 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
     const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(*this, hand);
     if (!w) return RollResult::decide();
-    if (w->empty_hand() || w->type == "-") {
-        say("%s hat keine parierfähige Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\". Wenn %s Schaden "
-            "erhalten soll, bitte über \"tp\" Schaden zuteilen.",
-            {name, name});
-        return RollResult::decide();
-    }
-    const auto penalty = dk_penalty(dk, *w);
-    if (!penalty) {
-        say("%s kann in dieser Distanzklasse nicht attackieren!", {name});
-        return RollResult::decide();
-    }
+    if (!can_parry_with(*this, *w)) return RollResult::decide();
+    const auto penalty = attack_penalty(*this, dk, *w);
+    if (!penalty) return RollResult::decide();
     const Num dkmod = *penalty;
     const std::string weapon_name = w->name;
     const Num weapon_ini = w->INI;
@@ -221,18 +235,8 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(*this, hand);
     if (!w) return RollResult::decide();
-    if (w->empty_hand() || w->type == "-") {
-        say("%s hat keine parierfähige Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\". Wenn %s Schaden "
-            "erhalten soll, bitte über \"tp\" Schaden zuteilen.",
-            {name, name});
-        return RollResult::decide();
-    }
-    for (const auto& m : maneuvers) {
-        if (!data().move_check(w->type, m)) {
-            say("Mit %s kann man %s nicht ausführen.", {w->type, m});
-            return RollResult::decide();
-        }
-    }
+    if (!can_parry_with(*this, *w)) return RollResult::decide();
+    if (!weapon_allows(*this, *w, maneuvers, "Mit %s kann man %s nicht ausführen.")) return RollResult::decide();
     std::optional<Num> penalty = dk_mod_override;
     if (!penalty) penalty = check_sk() ? std::optional<Num>(Num(0)) : dk_penalty(dk, *w);
     if (!penalty) {
