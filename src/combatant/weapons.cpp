@@ -110,21 +110,23 @@ void combatant::force_knockdown(Num mod, Num damage) {
     }
 }
 
-void combatant::do_bladestorm() {
-    if (!check_sf("Klingensturm")) return say("%s beherrscht das Manöver Klingensturm nicht.", {name});
-    const std::string& type = right_hand().type;
-    if (!data().move_check(type, "Klingensturm")) return say("Mit %s kann Klingensturm nicht ausführen.", {type});
-    actions[Act::actions] += Num(1);
-    status.bladestorm = true;
+namespace {
+
+// Blade storm and blade wall: held and allowed by the weapon in the right hand, the
+// maneuver costs one more of `kind` and sets `flag`.
+void take_blade_maneuver(combatant& c, const std::string& maneuver, Act kind, std::optional<bool>& flag) {
+    if (!c.check_sf(maneuver)) return c.say("%s beherrscht das Manöver %s nicht.", {c.name, maneuver});
+    const std::string& type = c.right_hand().type;
+    if (!c.data().move_check(type, maneuver)) return c.say("Mit %s kann %s nicht ausführen.", {type, maneuver});
+    c.actions[kind] += Num(1);
+    flag = true;
 }
 
-void combatant::do_bladewall() {
-    if (!check_sf("Klingenwand")) return say("%s beherrscht das Manöver Klingenwand nicht.", {name});
-    const std::string& type = right_hand().type;
-    if (!data().move_check(type, "Klingenwand")) return say("Mit %s kann Klingenwand nicht ausführen.", {type});
-    actions[Act::reactions] += Num(1);
-    status.bladewall = true;
-}
+} // namespace
+
+void combatant::do_bladestorm() { take_blade_maneuver(*this, "Klingensturm", Act::actions, status.bladestorm); }
+
+void combatant::do_bladewall() { take_blade_maneuver(*this, "Klingenwand", Act::reactions, status.bladewall); }
 
 void combatant::do_rage() {
     if (!check_sf("Raserei")) return say("%s besitzt nicht die Sonderfertigkeit Raserei", {name});
