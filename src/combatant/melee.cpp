@@ -47,12 +47,6 @@ bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) 
     return true;
 }
 
-// A failed attack or parade after a 20 gives a quality below 0 in every case.
-RollResult after_roll(Num quality, int roll) {
-    if (roll == 20 && quality >= Num(0)) return RollResult::of(Num(-1));
-    return RollResult::of(quality);
-}
-
 } // namespace
 
 std::string combatant::resolve_hand(std::string_view hand) const {
@@ -166,7 +160,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
         // Taken anew: the value now holds the carry-over of this attack.
         if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
     }
-    return after_roll(quality, roll);
+    return RollResult::of_roll(quality, roll);
 }
 
 RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
@@ -209,7 +203,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
         const int confirm = w20(rng());
         if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
     }
-    return after_roll(quality, roll);
+    return RollResult::of_roll(quality, roll);
 }
 
 RollResult combatant::do_parade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
@@ -269,7 +263,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
         const int confirm = w20(rng());
         if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[*action] += Num(1);
     }
-    return after_roll(quality, roll);
+    return RollResult::of_roll(quality, roll);
 }
 
 // Both evasions; `aimed` is the aimed evasion.

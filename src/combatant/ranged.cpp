@@ -156,8 +156,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     if (roll == 1 && quality >= Num(0)) {
         if (effective - Num(w20(rng())) >= Num(0)) return RollResult::perfect();
     }
-    if (roll == 20 && quality >= Num(0)) return RollResult::of(Num(-1));
-    return RollResult::of(quality);
+    return RollResult::of_roll(quality, roll);
 }
 
 void combatant::_onstore_resolve_ranged(const Onstore& store) {

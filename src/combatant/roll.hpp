@@ -16,6 +16,10 @@ public:
     };
 
     static RollResult of(Num quality) { return RollResult(Kind::quality, quality); }
+    // A made attack, parade or shot: after a 20 the quality is below 0 in every case.
+    static RollResult of_roll(Num quality, int roll) {
+        return of(roll == 20 && quality >= Num(0) ? Num(-1) : quality);
+    }
     static RollResult perfect() { return RollResult(Kind::perfect, Num(0)); }
     static RollResult nan() { return RollResult(Kind::nan, Num(0)); }
     static RollResult decide() { return RollResult(Kind::decide, Num(0)); }
