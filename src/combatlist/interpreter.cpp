@@ -187,7 +187,7 @@ void skill_test(CommandContext& ctx, const std::string& skill) {
     auto& t = ctx.tokens;
     std::int64_t mod = 0;
     if (has_further_word(t)) {
-        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        auto m = parse_int(t.peek());
         if (!m) return ctx.list.unknown_command();
         t.take();
         mod = *m;
@@ -334,7 +334,7 @@ void target_ranged_attack(combatlist& cl, IncomingAttack& in, Tokens& t) {
     in.ranged = true;
     if (t.has_next()) {
         const std::string w = t.take();
-        if (auto m = is_signed_int(w) ? parse_int(w) : std::nullopt) {
+        if (auto m = parse_int(w)) {
             in.ranged_defense_mod = *m;
         } else if (find_maneuver(ManeuverKind::reaction, w)) {
             in.counter = w;
@@ -343,7 +343,7 @@ void target_ranged_attack(combatlist& cl, IncomingAttack& in, Tokens& t) {
         }
     }
     if (t.has_next()) {
-        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        auto m = parse_int(t.peek());
         if (!m) return cl.unknown_command();
         t.take();
         in.ranged_defense_mod = *m;
@@ -424,7 +424,7 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
         if (auto m = parse_damage_multiplier(w)) {
             multiplier = *m;
         } else {
-            auto n = is_signed_int(w) ? parse_int(w) : std::nullopt;
+            auto n = parse_int(w);
             if (!n) return cl.unknown_command();
             wtmod = -Num::integer(*n);
         }
@@ -452,7 +452,7 @@ void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
 void target_disarm(combatlist& cl, combatant& c, Tokens& t) {
     std::int64_t mod = 0;
     if (has_further_word(t)) {
-        auto m = is_signed_int(t.peek()) ? parse_int(t.peek()) : std::nullopt;
+        auto m = parse_int(t.peek());
         if (!m) return cl.unknown_command();
         t.take();
         mod = *m;

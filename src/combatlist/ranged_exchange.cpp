@@ -44,7 +44,7 @@ void ranged_line(CommandContext& ctx) {
         if (word == "s") {
             request.fast = true;
         } else {
-            auto mod = is_signed_int(word) ? parse_int(word) : std::nullopt;
+            auto mod = parse_int(word);
             if (!mod) return ctx.list.unknown_command();
             request.mod = Num::integer(*mod);
         }
