@@ -145,12 +145,21 @@ namespace {
 bool listed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// An add button's step: a snapshot for undo, the addition (a fault in it is reported),
+// then the change announced and the page and the messages brought up to date.
+void add_step(const std::function<void()>& add) {
+    Tharnok& a = app();
+    a.push_snapshot();
+    a.guarded(add);
+    a.session().changed();
+    a.render();
+    a.scroll_messages_to_end();
+}
 } // namespace
 
 void MainFrame::evt_pressE(wxCommandEvent&) {
-    Tharnok& a = app();
-    a.push_snapshot();
-    a.guarded([&] {
+    add_step([&] {
         if (!Eselection || Eselection->empty()) {
             say("Bitte zuerst einen Einzelkämpfer auswählen.");
             return;
@@ -161,17 +170,12 @@ void MainFrame::evt_pressE(wxCommandEvent&) {
             say("Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht.");
             return;
         }
-        a.list1().add_combatant(*Eselection);
+        app().list1().add_combatant(*Eselection);
     });
-    a.session().changed();
-    a.render();
-    a.scroll_messages_to_end();
 }
 
 void MainFrame::evt_pressK(wxCommandEvent&) {
-    Tharnok& a = app();
-    a.push_snapshot();
-    a.guarded([&] {
+    add_step([&] {
         if (!Kselection || Kselection->empty()) {
             say("Bitte zuerst eine Kampfgruppe auswählen.");
             return;
@@ -188,11 +192,8 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
             say("Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht.");
             return;
         }
-        a.list1().add_group(*Kselection, *number);
+        app().list1().add_group(*Kselection, *number);
     });
-    a.session().changed();
-    a.render();
-    a.scroll_messages_to_end();
 }
 
 void MainFrame::evt_enter_text(wxCommandEvent&) {
