@@ -11,8 +11,6 @@ namespace tharnok {
 
 namespace {
 
-constexpr int INCAPABLE = 40; // "t. kampfunfähig" and worse can neither attack nor defend
-
 bool arm_usable(const combatant& c, const std::string& hand) {
     if (hand == "ra") return c.combatstatus.ra;
     if (hand == "la") return c.combatstatus.la;
@@ -23,7 +21,8 @@ bool arm_usable(const combatant& c, const std::string& hand) {
     return it == c.combatstatus.attacks.end() || it->second;
 }
 
-bool incapable(const combatant& c) { return severity(c.combatstatus.overall) >= INCAPABLE; }
+// Stunned ("t. kampfunfähig") and worse can neither attack nor defend.
+bool incapable(const combatant& c) { return severity(c.combatstatus.overall) >= severity(Overall::stunned); }
 
 // The distance penalty of a weapon in class `dk`; none when it cannot be used there.
 // A weapon without distance classes (a ranged weapon in hand) has no melee use.
