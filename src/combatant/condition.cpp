@@ -30,8 +30,6 @@ void print_test_line(const combatant& c, const std::string& what, Num mod, Num r
     c.out().line(text);
 }
 
-Num lepmod_of(const combatant& c) { return c.mods[Mod::lepmod]; }
-
 } // namespace
 
 Num combatant::test_skill(const std::string& skill, Num mod) {
@@ -53,7 +51,7 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
         return Num(NOT_HELD);
     }
 
-    Num points = value - mod + lepmod_of(*this) * Num(LEPMOD_WEIGHT);
+    Num points = value - mod + mods[Mod::lepmod] * Num(LEPMOD_WEIGHT);
     // Points short of zero count against every roll.
     const Num carry = points < Num(0) ? points : Num(0);
     for (Attr code : against) {
@@ -68,7 +66,7 @@ Num combatant::test_skill(const std::string& skill, Num mod) {
 
 Num combatant::test_attrib(Attr attrib, Num mod) {
     Num current = attributes[attrib];
-    Num result = current - mod + lepmod_of(*this) - Num(w20(rng()));
+    Num result = current - mod + mods[Mod::lepmod] - Num(w20(rng()));
     print_test_line(*this, key_str(attrib), mod, result);
     return result;
 }

@@ -33,8 +33,6 @@ std::optional<Num> dk_penalty(const std::string& dk, const Weapon& w) {
     return Num(*m);
 }
 
-Num& nextmod_of(combatant& c) { return c.mods[Mod::nextmod]; }
-
 // The first maneuver the fighter does not hold, printed; false when one is missing.
 bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) {
     for (const auto& m : maneuvers) {
@@ -136,7 +134,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
 
     do_action(action);
     if (struck) *struck = hand;
-    const Num noted = nextmod_of(*this);
+    const Num noted = mods[Mod::nextmod];
     const int roll = w20(rng());
     const Num value = get_atvalue(hand);
     const Num effective = value - mod - dkmod;
@@ -153,7 +151,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
         }
     }
     debug_probe("AT", value - noted, noted, effective, Num(roll));
-    nextmod_of(*this) = -next_carry;
+    mods[Mod::nextmod] = -next_carry;
     if (roll == 1 && quality >= Num(0)) {
         const int confirm = w20(rng());
         // Taken anew: the value now holds the carry-over of this attack.
@@ -182,7 +180,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
     // Always a free action, even when none is left.
     do_action(Act::freeactions);
     if (struck) *struck = hand;
-    const Num noted = nextmod_of(*this);
+    const Num noted = mods[Mod::nextmod];
     const int roll = w20(rng());
     const Num value = get_atvalue(hand);
     const Num effective = value - mod - dkmod - Num(4) + weapon_ini;
@@ -197,7 +195,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
         }
     }
     debug_probe("AT", value - noted, noted, effective, Num(roll));
-    nextmod_of(*this) = Num(0);
+    mods[Mod::nextmod] = Num(0);
     if (roll == 1 && quality >= Num(0)) {
         const int confirm = w20(rng());
         if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
@@ -239,7 +237,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     const Num dkmod = *penalty;
 
     do_action(action);
-    const Num noted = nextmod_of(*this);
+    const Num noted = mods[Mod::nextmod];
     const int roll = w20(rng());
     const Num value = at ? get_atvalue(hand) : get_pavalue(hand);
     const Num effective = value - difficulty - dkmod;
@@ -257,7 +255,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
         }
     }
     debug_probe("PA", value - noted, noted, effective, Num(roll));
-    nextmod_of(*this) = -next_carry;
+    mods[Mod::nextmod] = -next_carry;
     if (roll == 1 && quality >= Num(0)) {
         const int confirm = w20(rng());
         if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[*action] += Num(1);
@@ -290,7 +288,7 @@ static RollResult evade(combatant& c, const std::string& dk, std::vector<std::st
 
     c.do_action(action);
     c.change_ini(Num(aimed ? -2 : -4));
-    const Num noted = nextmod_of(c);
+    const Num noted = c.mods[Mod::nextmod];
     const int roll = w20(c.rng());
     const Num value = c.get_evadevalue();
     const Num effective = value - difficulty - dkmod;
@@ -303,7 +301,7 @@ static RollResult evade(combatant& c, const std::string& dk, std::vector<std::st
         c.say("%s weicht nicht aus!", {c.name});
     }
     c.debug_probe("AW", value - noted, noted, effective, Num(roll));
-    nextmod_of(c) = -next_carry;
+    c.mods[Mod::nextmod] = -next_carry;
     return RollResult::of(quality);
 }
 

@@ -14,8 +14,6 @@ namespace {
 std::int64_t rnd(Num x) { return round_to_int(x).int_value(); }
 std::string istr(std::int64_t v) { return std::to_string(v); }
 
-Num act(const combatant& c, Act key) { return c.actions[key]; }
-
 bool holds(const Weapon* w) { return w && !w->empty_hand(); }
 
 std::vector<std::string> armor_names(const combatant& c) {
@@ -91,11 +89,11 @@ combatant::OverviewRow combatant::overview_row() const {
     r.status = status_text(*this);
     r.ini = rnd(status.initiative);
     r.actionini = rnd(status.actionini);
-    r.A = (act(*this, Act::actions) + act(*this, Act::uactions) + act(*this, Act::exactions)).trunc();
-    r.R = (act(*this, Act::reactions) + act(*this, Act::ureactions) + act(*this, Act::exactions) +
-           act(*this, Act::exreactions))
+    r.A = (actions[Act::actions] + actions[Act::uactions] + actions[Act::exactions]).trunc();
+    r.R = (actions[Act::reactions] + actions[Act::ureactions] + actions[Act::exactions] +
+           actions[Act::exreactions])
               .trunc();
-    r.F = act(*this, Act::freeactions).trunc();
+    r.F = actions[Act::freeactions].trunc();
     if (!r.values) return r;
 
     r.lep = rnd(lep.value_or(Num(0)));

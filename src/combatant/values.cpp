@@ -15,8 +15,6 @@ Num ceil_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::ceil(x.value
 Num floor_int(Num x) { return x.is_int() ? x : Num::integer(Num(std::floor(x.value())).trunc()); }
 Num trunc_int(Num x) { return Num::integer(x.trunc()); }
 
-Num mod(const combatant& c, Mod key) { return c.mods[key]; }
-
 Num opt(const std::optional<Num>& v) { return v ? *v : Num(0); }
 
 Num pair_at(const std::optional<NumPair>& p, std::size_t i) { return p ? (*p)[i] : Num(0); }
@@ -165,26 +163,26 @@ Num combatant::get_atvalue(std::string_view hand) const {
         skill = ceil_int((skill + opt(atbias)) / Num(2));
         Num be = at_be(*this, w);
         if (two_handed(w))
-            value = value + mod(*this, Mod::ATlmod);
+            value = value + mods[Mod::ATlmod];
         else if (check_pw())
             value = value + get_pwatmod();
         else if (check_sk())
             value = value + get_skatmod();
         value = value + pair_at(w.WM, 0) + skill + be;
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, Mod::ATrmod);
+        value = value + mods[Mod::ATrmod];
     } else if (!beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num be = at_be(*this, w);
         Num skill = ceil_int(weapon_skill(*this, w) / Num(2));
         value = value + pair_at(w.WM, 0) + skill + be;
-        value = value + mod(*this, Mod::ATlmod);
+        value = value + mods[Mod::ATlmod];
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
     } else if (!beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
-    value = value + mod(*this, Mod::ATmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) + mod(*this, Mod::nextmod);
+    value = value + mods[Mod::ATmod] + mods[Mod::lepmod] + mods[Mod::aumod] + mods[Mod::nextmod];
     value = value - posture_penalty(*this, postureatmods()) - get_lightmods();
     return value;
 }
@@ -208,12 +206,12 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         skill = floor_int((skill - opt(atbias)) / Num(2));
         Num be = pa_be(*this, w);
         if (two_handed(w))
-            value = value + mod(*this, Mod::PAlmod);
+            value = value + mods[Mod::PAlmod];
         else if (check_pw())
             value = value + get_pwpamod();
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, Mod::PArmod);
+        value = value + mods[Mod::PArmod];
     } else if (!beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
@@ -229,21 +227,21 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         }
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
-        value = value + mod(*this, Mod::PAlmod);
+        value = value + mods[Mod::PAlmod];
     } else if (!beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
     if (!unmod) {
-        value = value + mod(*this, Mod::PAmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
-                mod(*this, Mod::nextmod) + mod(*this, Mod::PAinimod);
+        value = value + mods[Mod::PAmod] + mods[Mod::lepmod] + mods[Mod::aumod] +
+                mods[Mod::nextmod] + mods[Mod::PAinimod];
         value = value - posture_penalty(*this, posturepamods()) - get_lightmods();
     }
     return value;
 }
 
 Num combatant::get_evadevalue() const {
-    Num value = opt(pabasis) + mod(*this, Mod::PAmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
-                mod(*this, Mod::nextmod) + mod(*this, Mod::PAinimod);
+    Num value = opt(pabasis) + mods[Mod::PAmod] + mods[Mod::lepmod] + mods[Mod::aumod] +
+                mods[Mod::nextmod] + mods[Mod::PAinimod];
     value = value - armor_be(*this) - posture_penalty(*this, posturepamods()) - get_lightmods();
     if (check_sf("Ausweichen III"))
         value = value + Num(9);
@@ -260,8 +258,8 @@ Num combatant::get_evadevalue() const {
 }
 
 Num combatant::get_rangevalue(std::string_view hand) const {
-    Num value = opt(fkbasis) + mod(*this, Mod::ATmod) + mod(*this, Mod::lepmod) + mod(*this, Mod::aumod) +
-                mod(*this, Mod::nextmod) - get_lightmods();
+    Num value = opt(fkbasis) + mods[Mod::ATmod] + mods[Mod::lepmod] + mods[Mod::aumod] +
+                mods[Mod::nextmod] - get_lightmods();
     if (hand != "ra" && hand != "la")
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     const bool r = hand == "ra";
@@ -270,7 +268,7 @@ Num combatant::get_rangevalue(std::string_view hand) const {
     // One lookup per statement: a weapon lacking both skill and type names the skill.
     Num skill = weapon_skill(*this, w);
     Num be = fk_be(*this, w);
-    value = value + mod(*this, r ? Mod::ATrmod : Mod::ATlmod) + skill + be;
+    value = value + mods[r ? Mod::ATrmod : Mod::ATlmod] + skill + be;
     if (check_sf("Entfernungssinn")) value = value + Num(2);
     return value;
 }
