@@ -63,6 +63,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
     std::vector<std::string> names;
     std::string announced;
     bool converted = false;
+    bool forfeits_reactions = false; // a maneuver that needs a reaction costs them all on a hit
     const ManeuverList& atk = p.attack;
 
     for (const Maneuver* m : maneuvers_of(ManeuverKind::attack, true)) {
@@ -76,6 +77,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
             out().line("Bitte neue Reaktion eigneben.");
             return;
         }
+        forfeits_reactions = forfeits_reactions || m->needs_reaction;
         std::int64_t shown = v;
         if (l == "w") {
             penalty += vn;
@@ -181,7 +183,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
                        " Probe erforderlich um stehen zu bleiben (nur W6 Initiativeverlust)."
                        "Ansonsten Sturz und 2W6 Initiativeverlust. Die KK Probe ist um die TP über KK erschwert.");
         }
-        if (atk.has("h") || atk.has("t") || atk.has("b") || atk.has("s")) {
+        if (forfeits_reactions) {
             for (Act k : {Act::reactions, Act::ureactions, Act::exreactions, Act::exactions, Act::uactions})
                 a.actions[k] = Num(0);
         }
