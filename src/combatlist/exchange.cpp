@@ -45,6 +45,12 @@ namespace {
 
 Num half_rounded(std::int64_t v) { return round_to_int(Num::integer(v) / Num(2)); }
 
+// The bonus of the strength test against a disarming by `c`: 8, 10 with the ability,
+// plus the announcement.
+Num disarm_bonus(const combatant& c, std::int64_t announced) {
+    return Num(c.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + Num::integer(announced);
+}
+
 combatant& fighter_in(combatlist& cl, std::int64_t slot) {
     combatant* c = cl.find(slot);
     if (!c) throw InternalError("no fighter in slot " + std::to_string(slot));
@@ -174,7 +180,7 @@ void combatlist::outgoing_attack(OutgoingAttack p) {
         }
         if (atk.has("e")) {
             multi = Num(0);
-            const Num k = Num(a.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + Num::integer(atk.announcement("e"));
+            const Num k = disarm_bonus(a, atk.announcement("e"));
             out().line("Wird nicht pariert ist eine KK+" + k.str() +
                        " Probe erforderlich um die Waffe nicht zu verlieren.");
         }
@@ -298,7 +304,7 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
         if (c == "w") d.do_tp(Num::integer(windmill), Num(1), Num(0), false, Num(0), false);
         if (c == "b") d.say("Die nächste Attacke von %s muss um %i erschwert pariert werden.", {d.name, own});
         if (c == "e") {
-            const Num k = Num(d.check_sf("Meisterliches Entwaffnen") ? 10 : 8) + Num::integer(cv);
+            const Num k = disarm_bonus(d, cv);
             out().line("KK+" + k.str() + " Probe um die Waffe in der Hand zu behalten.");
         }
         if (atk.has("a") && c == "m" && cv > 1)
