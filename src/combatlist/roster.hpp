@@ -91,8 +91,7 @@ public:
     }
     // The first fighter at `slot` or above.
     const_iterator lower_bound(std::int64_t slot) const {
-        return const_iterator(std::lower_bound(entries_.begin(), entries_.end(), slot,
-                                               [](const Entry& e, std::int64_t s) { return e.slot < s; }));
+        return const_iterator(std::lower_bound(entries_.begin(), entries_.end(), slot, before));
     }
     std::size_t count(std::int64_t slot) const { return locate(slot) != entries_.end() ? 1 : 0; }
     const combatant& at(std::int64_t slot) const {
@@ -135,13 +134,13 @@ public:
     Entries& entries() { return entries_; }
 
 private:
+    // Slot order, for the binary searches.
+    static bool before(const Entry& e, std::int64_t slot) { return e.slot < slot; }
     Entries::iterator lower(std::int64_t slot) {
-        return std::lower_bound(entries_.begin(), entries_.end(), slot,
-                                [](const Entry& e, std::int64_t s) { return e.slot < s; });
+        return std::lower_bound(entries_.begin(), entries_.end(), slot, before);
     }
     Entries::const_iterator locate(std::int64_t slot) const {
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), slot,
-                                   [](const Entry& e, std::int64_t s) { return e.slot < s; });
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), slot, before);
         return it != entries_.end() && it->slot == slot ? it : entries_.end();
     }
     Entries entries_;
