@@ -24,6 +24,13 @@ bool arm_usable(const combatant& c, const std::string& hand) {
 // Stunned ("t. kampfunfähig") and worse can neither attack nor defend.
 bool incapable(const combatant& c) { return severity(c.combatstatus.overall) >= severity(Overall::stunned); }
 
+// Whether the fighter can strike or parry with `hand`; `refusal` printed when not.
+bool fit_for(const combatant& c, const std::string& hand, std::string_view refusal) {
+    if (arm_usable(c, hand) && !incapable(c)) return true;
+    c.say(refusal, {c.name});
+    return false;
+}
+
 // The distance penalty of a weapon in class `dk`; none when it cannot be used there.
 // A weapon without distance classes (a ranged weapon in hand) has no melee use.
 std::optional<Num> dk_penalty(const std::string& dk, const Weapon& w) {
@@ -114,10 +121,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
         if (!action) return RollResult::nan();
         if (hand == "ra" && !combatstatus.ra) hand = "la";
     }
-    if (!arm_usable(*this, hand) || incapable(*this)) {
-        say("%s kann aufgrund seines Zustandes nicht attackieren.", {name});
-        return RollResult::nan();
-    }
+    if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
     const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(*this, hand);
@@ -163,10 +167,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
 RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
     hand = resolve_hand(hand);
     if (hand == "ra" && !combatstatus.ra) hand = "la";
-    if (!arm_usable(*this, hand) || incapable(*this)) {
-        say("%s kann aufgrund seines Zustandes nicht attackieren.", {name});
-        return RollResult::nan();
-    }
+    if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(*this, hand);
     if (!w) return RollResult::decide();
@@ -218,10 +219,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
         return RollResult::nan();
     }
     if (hand == "ra" && !combatstatus.ra && (check_bk() || check_sk() || check_pw())) hand = "la";
-    if (!arm_usable(*this, hand) || incapable(*this)) {
-        say("%s kann aufgrund seines Zustandes nicht parieren.", {name});
-        return RollResult::nan();
-    }
+    if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht parieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
     const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(*this, hand);
