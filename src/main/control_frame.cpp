@@ -15,8 +15,6 @@ namespace tharnok {
 
 namespace {
 
-std::vector<std::string> names_of(const Table<std::string>& table) { return table_keys(table); }
-
 void tip(wxWindow* w, const char* text) {
     if (text) w->SetToolTip(u8(text));
 }
@@ -81,7 +79,7 @@ ControlFrame::ControlFrame()
 void ControlFrame::build_controls() {
     const PanelChoices& c = PanelChoices::get();
     std::vector<std::string> zones = {"0"};
-    for (const auto& z : names_of(c.zones))
+    for (const auto& z : table_keys(c.zones))
         zones.push_back(z);
 
     panel_2 = new wxPanel(this, wxID_ANY);
@@ -102,7 +100,7 @@ void ControlFrame::build_controls() {
 
     fernkampf_char = fighter_list(p, "Die Nummer des Kämpfers der im Fernkampf angreift");
     distanz = field(p, wxSize(40, 20), "Distanz in Schritt");
-    groesse = list(p, names_of(c.sizes), "klein", wxSize(100, 20), "Größe des Ziels");
+    groesse = list(p, table_keys(c.sizes), "klein", wxSize(100, 20), "Größe des Ziels");
     mod_ziel = list(p, zones, "0", wxSize(120, 20), "Fernkampfansage oder Trefferzone");
     fernkampf_mod = field(p, wxSize(60, 20), "Zusätzliche Fernkampfmodifikatoren");
     schnellschuss = tick(p, "Schnell", "Schnellschuß");
@@ -114,7 +112,7 @@ void ControlFrame::build_controls() {
     lang_button = button(p, "Los", wxSize(50, 20), "Längerfristige Handlung ausführen");
 
     misc_char = fighter_list(p, "Die Nummer des Kämpfers der eine andere Handlung ausführen will");
-    misc_what = list(p, names_of(c.misc_dict), "", wxSize(150, 20), "Auszuführende Aktion");
+    misc_what = list(p, table_keys(c.misc_dict), "", wxSize(150, 20), "Auszuführende Aktion");
     misc_mod = field(p, wxSize(60, 20), "genauere Angaben für die Aktion");
     misc_button = button(p, "Apply", wxSize(50, 20), "Aktion ausführen");
 
@@ -135,7 +133,7 @@ void ControlFrame::build_controls() {
     attack_clear_button = button(p, "Clear", wxSize(50, 20), "Manöver löschen");
 
     misc_target = fighter_list(p, "Die nummer des Kämpfers auf den ein Ereignis wirkt");
-    misc_target_what = list(p, names_of(c.misc_target_dict), "", wxSize(150, 20), "Zu erzielender Effekt");
+    misc_target_what = list(p, table_keys(c.misc_target_dict), "", wxSize(150, 20), "Zu erzielender Effekt");
     misc_target_mod = field(p, wxSize(40, 20), "Genauere Angabe für den Effekt");
     misc_target_button = button(p, "Apply", wxSize(50, 20), "Effekt anbringen");
     tpsp_target = fighter_list(p, "Die Nummer des Kämpfers der TP oder SP erleiden soll");
