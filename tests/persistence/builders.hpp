@@ -157,12 +157,7 @@ inline std::string in_dir(const testing::TempDir& dir, const std::string& name) 
     return (dir.path() / name).string();
 }
 
-inline std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string read_bytes(const std::string& path) { return read_file(path); }
 
 inline void write_bytes(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
