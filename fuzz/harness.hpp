@@ -31,8 +31,9 @@ class DataFolder {
 public:
     DataFolder() {
         namespace fs = std::filesystem;
-        std::string tmpl = (fs::exists("/dev/shm") ? std::string("/dev/shm") : fs::temp_directory_path().string()) +
-                           "/tharnok-fuzz-XXXXXX";
+        // Under TMPDIR, which fuzz/run.sh points into its scratch folder: the fuzzer
+        // may end without running destructors.
+        std::string tmpl = fs::temp_directory_path().string() + "/tharnok-fuzz-XXXXXX";
         if (!::mkdtemp(tmpl.data())) finding("no temporary folder");
         path_ = tmpl;
         fs::copy(THARNOK_FUZZ_DATA, path_, fs::copy_options::recursive);

@@ -11,5 +11,8 @@ findings="$(dirname "$0")/findings"
 mkdir -p "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-exec "$target" -artifact_prefix="$findings/$(basename "$target")-" -timeout=10 -rss_limit_mb=4096 \
-    -print_final_stats=1 "$@" "$scratch" "$seeds"
+mkdir "$scratch/inputs" "$scratch/tmp"
+status=0
+TMPDIR="$scratch/tmp" "$target" -artifact_prefix="$findings/$(basename "$target")-" -timeout=10 \
+    -rss_limit_mb=4096 -print_final_stats=1 "$@" "$scratch/inputs" "$seeds" || status=$?
+exit $status
