@@ -1,6 +1,7 @@
 // The recovery file: what writing it after every change costs, alone and as part
 // of a whole command step. Run from a folder that holds the rule data (daten/,
 // gruppen/, einzelne/), e.g. tests/corpus/data; the file goes to a temporary folder.
+#include "battle.hpp"
 #include "combatlist/session.hpp"
 #include "persistence/journal.hpp"
 
@@ -17,16 +18,9 @@ using namespace tharnok;
 
 namespace {
 
-struct NullOutput final : Output {
-    void line(std::string_view) override {}
-};
-
-const std::vector<std::string> GROUPS = {"Räuberbande", "Söldnerhaufen", "Orkhorde", "Wolfsrudel",
-                                         "Piratenmannschaft", "Wachtrupp"};
-
 struct Battle {
     EngineRandom rng{20261218};
-    NullOutput out;
+    bench::NullOutput out;
     RuleData data = RuleData::load();
     Services services{rng, out, data};
     Session session{services};
@@ -44,11 +38,7 @@ struct Battle {
             std::string page = l.get_status();
             benchmark::DoNotOptimize(page);
         };
-        std::size_t g = 0;
-        while (static_cast<std::int64_t>(session.list().combatants.size()) < fighters) {
-            const auto left = fighters - static_cast<std::int64_t>(session.list().combatants.size());
-            session.list().add_group(GROUPS[g++ % GROUPS.size()], std::min<std::int64_t>(left, 100));
-        }
+        bench::fill(session.list(), fighters);
         session.do_it("kr");
     }
     ~Battle() {

@@ -4,6 +4,7 @@
 //
 // The file uses nothing but the session's public surface, so the same source also
 // builds against older versions of the core for a side-by-side comparison.
+#include "battle.hpp"
 #include "combatlist/session.hpp"
 
 #include <benchmark/benchmark.h>
@@ -21,19 +22,11 @@ using namespace tharnok;
 
 namespace {
 
-struct NullOutput final : Output {
-    void line(std::string_view) override {}
-};
-
-// The groups the fighters are drawn from, in turn.
-const std::vector<std::string> GROUPS = {"Räuberbande", "Söldnerhaufen", "Orkhorde", "Wolfsrudel",
-                                         "Piratenmannschaft", "Wachtrupp"};
-
 // One encounter with `fighters` fighters from the shipped groups, the overview page
 // rendered after every step as the desktop program does.
 struct Battle {
     EngineRandom rng{20261218};
-    NullOutput out;
+    bench::NullOutput out;
     RuleData data = RuleData::load();
     Services services{rng, out, data};
     std::unique_ptr<Session> session = std::make_unique<Session>(services);
@@ -43,16 +36,8 @@ struct Battle {
             std::string page = l.get_status();
             benchmark::DoNotOptimize(page);
         };
-        fill(session->list(), fighters);
+        bench::fill(session->list(), fighters);
         session->do_it("kr");
-    }
-
-    static void fill(combatlist& list, std::int64_t fighters) {
-        std::size_t g = 0;
-        while (static_cast<std::int64_t>(list.combatants.size()) < fighters) {
-            const auto left = fighters - static_cast<std::int64_t>(list.combatants.size());
-            list.add_group(GROUPS[g++ % GROUPS.size()], std::min<std::int64_t>(left, 100));
-        }
     }
 
     // A slot in the middle of the list.
