@@ -721,13 +721,18 @@ combatant combatant_from_dict(const json& value) {
 
 // ---- combat list ----
 
-json to_dict(const combatlist& list) {
+json list_fields(const combatlist& list) {
     json o = json::object();
     o["light"] = list.light;
     o["debug"] = list.debug;
     o["round_counter"] = list.round_counter;
     o["ground"] = list.ground;
     o["set"] = list.set;
+    return o;
+}
+
+json to_dict(const combatlist& list) {
+    json o = list_fields(list);
     json entries = json::array();
     for (const auto& [slot, c] : list.combatants)
         entries.push_back({{"slot", slot}, {"combatant", to_dict(c)}});

@@ -46,6 +46,8 @@ Status _deserialize_status(const json& value);
 
 json to_dict(const combatant& c);
 json to_dict(const combatlist& list);
+// The combat list's own members without its fighters (light, debug, round, ground, set).
+json list_fields(const combatlist& list);
 // The fighter exactly as the object holds it; no file is read, no die rolled.
 // Its back reference is left for the combat list to set.
 combatant combatant_from_dict(const json& value);

@@ -78,13 +78,7 @@ std::string Journal::write(const combatlist& list) {
             now.emplace(e.fighter.get(), std::move(w));
         }
         written_ = std::move(now);
-        json rest = json::object();
-        rest["light"] = list.light;
-        rest["debug"] = list.debug;
-        rest["round_counter"] = list.round_counter;
-        rest["ground"] = list.ground;
-        rest["set"] = list.set;
-        const std::string tail = rest.dump(); // "{...}": its members follow the fighters
+        const std::string tail = list_fields(list).dump(); // "{...}": its members follow the fighters
         const std::string text = "{\"combatlist\":{\"combatants\":[" + entries + "]," + tail.substr(1) +
                                  ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" +
                                  std::to_string(FORMAT_VERSION) + "}";
