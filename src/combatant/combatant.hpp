@@ -275,6 +275,9 @@ public:
     std::string resolve_hand(std::string_view hand) const;
     // The weapon slot of a hand: "right" for "ra", "left" for "la", a beast's number.
     WepKey hand_slot(std::string_view hand) const;
+    // The weapon of a hand; null (with the refusal printed) when a beast's number names
+    // none of its natural weapons.
+    const Weapon* hand_weapon(const std::string& hand) const;
 
     // ---- weapons in hand and abilities (weapons.cpp) ----
     void do_weapondraw(Num actions = Num(1), const std::string& hand = "ra");

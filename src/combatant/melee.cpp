@@ -66,15 +66,13 @@ WepKey combatant::hand_slot(std::string_view hand) const {
     return *n;
 }
 
-namespace {
-
-// The weapon of a hand; null (with the refusal printed) when a beast's number names
-// none of its natural weapons.
-const Weapon* hand_weapon(const combatant& c, const std::string& hand) {
-    const Weapon* w = c.weapon_at(c.hand_slot(hand));
-    if (!w) c.say("%s hat keine natürliche Waffe mit der Nummer %s.", {c.name, hand});
+const Weapon* combatant::hand_weapon(const std::string& hand) const {
+    const Weapon* w = weapon_at(hand_slot(hand));
+    if (!w) say("%s hat keine natürliche Waffe mit der Nummer %s.", {name, hand});
     return w;
 }
+
+namespace {
 
 // Whether `w` can parry (and so take a passing attack); the refusal printed when not.
 bool can_parry_with(const combatant& c, const Weapon& w) {
@@ -124,7 +122,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
     const WepKey slot = hand_slot(hand);
-    const Weapon* w = hand_weapon(*this, hand);
+    const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
     if (w->empty_hand()) {
         say("%s hat keine Waffe in der Hand. Nutze \"ziehen\" oder \"bereit\".", {name});
@@ -169,7 +167,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
     if (hand == "ra" && !combatstatus.ra) hand = "la";
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     const WepKey slot = hand_slot(hand);
-    const Weapon* w = hand_weapon(*this, hand);
+    const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
     if (!can_parry_with(*this, *w)) return RollResult::decide();
     const auto penalty = attack_penalty(*this, dk, *w);
@@ -222,7 +220,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht parieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
     const WepKey slot = hand_slot(hand);
-    const Weapon* w = hand_weapon(*this, hand);
+    const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
     if (!can_parry_with(*this, *w)) return RollResult::decide();
     if (!weapon_allows(*this, *w, maneuvers, "Mit %s kann man %s nicht ausführen.")) return RollResult::decide();

@@ -62,8 +62,7 @@ combatant& fighter_in(combatlist& cl, std::int64_t slot) {
 void combatlist::outgoing_attack(OutgoingAttack p) {
     combatant& a = fighter_in(*this, p.fighter);
     // A beast's attack number must name one of its natural weapons.
-    if (a.beast && !a.weapon_at(a.hand_slot(a.resolve_hand(p.hand))))
-        return a.say("%s hat keine natürliche Waffe mit der Nummer %s.", {a.name, a.resolve_hand(p.hand)});
+    if (a.beast && !a.hand_weapon(a.resolve_hand(p.hand))) return;
     Num penalty = Num(0);
     Num bonus = Num(0);
     std::vector<std::string> names;
