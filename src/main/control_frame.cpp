@@ -240,8 +240,8 @@ void ControlFrame::evt_press_manoever_add(wxCommandEvent&) {
 void ControlFrame::evt_press_clear_button(wxCommandEvent&) { manoever_list.clear(); }
 
 void ControlFrame::evt_press_fernkampf_button(wxCommandEvent&) {
-    send(ranged_line(text_of(fernkampf_char), text_of(distanz), text_of(groesse), text_of(mod_ziel),
-                     text_of(fernkampf_mod), schnellschuss->GetValue()));
+    send(shot_line(text_of(fernkampf_char), text_of(distanz), text_of(groesse), text_of(mod_ziel),
+                   text_of(fernkampf_mod), schnellschuss->GetValue()));
 }
 
 void ControlFrame::evt_press_lang_button(wxCommandEvent&) {

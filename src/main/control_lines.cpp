@@ -96,8 +96,8 @@ std::string melee_line(const std::string& fighter, const std::string& hand, cons
     return fighter + hand_part + " " + dk + maneuver_part;
 }
 
-std::string ranged_line(const std::string& fighter, const std::string& distance, const std::string& size_name,
-                        const std::string& zone_name, const std::string& mod, bool quick) {
+std::string shot_line(const std::string& fighter, const std::string& distance, const std::string& size_name,
+                      const std::string& zone_name, const std::string& mod, bool quick) {
     const auto& c = PanelChoices::get();
     std::string line = fighter + " " + distance + " " + code_of(c.sizes, size_name);
     if (zone_name != "0" && !zone_name.empty()) line += " " + code_of(c.zones, zone_name);

@@ -48,8 +48,10 @@ struct PendingManeuvers {
 
 std::string melee_line(const std::string& fighter, const std::string& hand, const std::string& dk,
                        const std::string& maneuver_part);
-std::string ranged_line(const std::string& fighter, const std::string& distance, const std::string& size_name,
-                        const std::string& zone_name, const std::string& mod, bool quick);
+// The shot row's line ("Schuß"), which the interpreter reads as the ranged form of a
+// fighter line.
+std::string shot_line(const std::string& fighter, const std::string& distance, const std::string& size_name,
+                      const std::string& zone_name, const std::string& mod, bool quick);
 std::string long_action_line(const std::string& fighter, const std::string& what, const std::string& duration);
 std::string misc_line(const std::string& fighter, const std::string& action_label, const std::string& detail);
 // The zone "0" is a hit without a zone: "n".
