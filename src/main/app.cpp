@@ -195,7 +195,7 @@ void Tharnok::remember_view() {
     // Said once a run: the zoom still works, it is only not kept for the next start.
     if (!failure.empty() && !view_unsaved_said_) {
         view_unsaved_said_ = true;
-        std::cout << "Der Zoom kann nicht für den nächsten Start gespeichert werden: " << failure << '\n';
+        std::cout << "Der Zoom kann nicht für den nächsten Start gespeichert werden. " << failure << '\n';
         std::cout.flush();
     }
 }

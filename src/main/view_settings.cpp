@@ -1,13 +1,11 @@
 #include "main/view_settings.hpp"
 
 #include "auxiliary/num.hpp"
+#include "persistence/savefile.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <system_error>
 
 namespace tharnok {
 
@@ -61,23 +59,13 @@ void ViewSettings::load() {
 
 std::string ViewSettings::save() const {
     if (file_.empty()) return {};
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    if (ec) return file_.parent_path().string() + ": " + ec.message();
-    const fs::path temp = file_.string() + ".neu";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << "# Tharnok: Zoom der Fenster in Prozent\n"
-            << "overview=" << overview << "\n"
-            << "messages=" << messages << "\n";
-        out.flush();
-        if (!out) return temp.string() + ": " + std::strerror(errno);
-    }
-    fs::rename(temp, file_, ec);
-    if (ec) {
-        const std::string why = file_.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return why;
+    const std::string text = "# Tharnok: Zoom der Fenster in Prozent\noverview=" + std::to_string(overview) +
+                             "\nmessages=" + std::to_string(messages) + "\n";
+    try {
+        create_folder_of(file_.string());
+        write_file_atomically(file_.string(), text);
+    } catch (const Error& e) {
+        return e.what();
     }
     return {};
 }

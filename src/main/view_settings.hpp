@@ -29,8 +29,9 @@ public:
     // Reads the file; a missing file, unknown keys and values off the zoom list leave
     // the defaults.
     void load();
-    // Writes the file (into a fresh temporary first, so a crash never leaves half a
-    // file). Returns an empty text or the German reason it could not be written.
+    // Writes the file as every save is written, replaced whole or not at all, creating
+    // its folder where missing. Returns an empty text or the German reason it could not
+    // be written.
     std::string save() const;
 
     const std::filesystem::path& file() const { return file_; }

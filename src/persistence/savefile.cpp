@@ -288,6 +288,14 @@ std::string encode_save(const combatlist& list) {
 
 void write_file_atomically(const std::string& path, const std::string& text) { write_atomically(path, text); }
 
+void create_folder_of(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw Error("Kann den Ordner " + folder.string() + " nicht anlegen: " + cause(ec.value()));
+}
+
 void save_combatlist(const std::string& path, const combatlist& list) {
     // The whole document is built first: a failure here leaves the file untouched.
     const std::string text = encode_save(list);

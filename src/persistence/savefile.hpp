@@ -27,6 +27,9 @@ combatlist load_combatlist(const std::string& path, Services& services);
 // Writes `text` to `path` the way every save is written: replaced whole or not at
 // all; throws Error with a German text on failure.
 void write_file_atomically(const std::string& path, const std::string& text);
+// Creates the folder `path` lies in, with the folders above it, where missing; throws
+// Error with a German text on failure.
+void create_folder_of(const std::string& path);
 
 // The text of the save file, and the reader's steps on such a text.
 std::string encode_save(const combatlist& list);

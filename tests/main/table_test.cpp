@@ -6,6 +6,8 @@
 #include "support/tempdir.hpp"
 #include "persistence/savefile.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <wx/menu.h>
@@ -80,10 +82,17 @@ TEST(Zoom, TheFileKeepsBothWindowsAndIgnoresWhatItDoesNotKnow) {
     EXPECT_EQ(odd.overview, 100);
     EXPECT_EQ(odd.messages, 100);
 
-    // A place that cannot be written is named; nothing else goes wrong.
+    // A place that cannot be written is named with the German cause; nothing else goes
+    // wrong.
     std::ofstream(dir / "datei") << "x";
     ViewSettings blocked(dir / "datei" / "ansicht.conf");
-    EXPECT_NE(blocked.save().find("datei"), std::string::npos);
+    EXPECT_EQ(blocked.save(), "Kann den Ordner " + (dir / "datei").string() +
+                                  " nicht anlegen: Ein Teil des Pfades ist kein Ordner (" + std::strerror(ENOTDIR) +
+                                  ")");
+    fs::create_directories(dir / "ordner" / "ansicht.conf");
+    ViewSettings folder(dir / "ordner" / "ansicht.conf");
+    EXPECT_EQ(folder.save(), "Kann nicht schreiben: " + folder.file().string() + ": Das ist ein Ordner (" +
+                                 std::strerror(EISDIR) + ")");
     EXPECT_EQ(ViewSettings().save(), "");
     fs::remove_all(dir);
 }
@@ -154,6 +163,17 @@ TEST_F(DeskTest, CtrlPlusEnlargesTheOverviewAndTheZoomSurvivesARestart) {
     app().zoom_overview(ZoomStep::reset);
     EXPECT_EQ(app().showframe()->zoom(), 100);
     EXPECT_EQ(tall(), usual);
+}
+
+TEST_F(DeskTest, AZoomThatCannotBeKeptIsSaidOnceARun) {
+    fs::create_directories(view_file()); // a folder where the file belongs
+    new_messages();
+    app().zoom_overview(ZoomStep::in);
+    app().zoom_messages(ZoomStep::in);
+    EXPECT_EQ(new_messages(), "Der Zoom kann nicht für den nächsten Start gespeichert werden. Kann nicht schreiben: " +
+                                  view_file().string() + ": Das ist ein Ordner (" + std::strerror(EISDIR) + ")\n");
+    EXPECT_EQ(app().showframe()->zoom(), 110); // the zoom itself works
+    EXPECT_EQ(app().statusframe()->zoom(), 110);
 }
 
 TEST_F(DeskTest, TheMenuAnsichtOpensAClosedOverviewWithTheCurrentPage) {
