@@ -78,9 +78,14 @@ ControlFrame::ControlFrame()
 
 void ControlFrame::build_controls() {
     const PanelChoices& c = PanelChoices::get();
-    std::vector<std::string> zones = {"0"};
-    for (const auto& z : table_keys(c.zones))
-        zones.push_back(z);
+    // "0" (no zone) first, then the zone names.
+    auto zone_list = [](const Table<std::string>& names) {
+        std::vector<std::string> list = {"0"};
+        for (const auto& z : table_keys(names))
+            list.push_back(z);
+        return list;
+    };
+    const std::vector<std::string> zones = zone_list(c.zones);
 
     panel_2 = new wxPanel(this, wxID_ANY);
     wxPanel* p = panel_2;
@@ -101,7 +106,7 @@ void ControlFrame::build_controls() {
     fernkampf_char = fighter_list(p, "Die Nummer des Kämpfers der im Fernkampf angreift");
     distanz = field(p, wxSize(40, 20), "Distanz in Schritt");
     groesse = list(p, table_keys(c.sizes), "klein", wxSize(100, 20), "Größe des Ziels");
-    mod_ziel = list(p, zones, "0", wxSize(120, 20), "Fernkampfansage oder Trefferzone");
+    mod_ziel = list(p, zone_list(c.shot_zones), "0", wxSize(120, 20), "Fernkampfansage oder Trefferzone");
     fernkampf_mod = field(p, wxSize(60, 20), "Zusätzliche Fernkampfmodifikatoren");
     schnellschuss = tick(p, "Schnell", "Schnellschuß");
     fernkampf_button = button(p, "Schuß", wxSize(50, 20), "Fernkampfangriff ausführen");

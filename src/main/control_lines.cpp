@@ -22,6 +22,8 @@ const PanelChoices& PanelChoices::get() {
         p.distance_classes.assign(DISTANZKLASSEN.begin(), DISTANZKLASSEN.end());
         p.sizes = sizeinfo();
         p.zones = hitzoneinfo();
+        for (const auto& zone : p.zones)
+            if (table_find(zonemods(), zone.second)) p.shot_zones.push_back(zone);
         p.light_keys = table_keys(lightmods());
         for (int i = 1; i <= 20; ++i)
             p.targetlist.push_back(std::to_string(i));

@@ -18,6 +18,9 @@ struct PanelChoices {
     std::vector<std::string> distance_classes;
     // Name -> code, in the order the help texts list them.
     Table<std::string> sizes, zones;
+    // The zones a shot can be aimed at: those of `zones` that the ranged line reads. The
+    // back is not among them, since no shot is aimed at it.
+    Table<std::string> shot_zones;
     std::vector<std::string> light_keys;
     // "1" to "20".
     std::vector<std::string> targetlist;

@@ -66,8 +66,11 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
     EXPECT_EQ(text(p.groesse), "klein");
     const List zones = {"0",           "Kopf",       "Bauch",        "Brust",       "Rücken",
                         "Rechter Arm", "Linker Arm", "Rechtes Bein", "Linkes Bein"};
-    for (wxComboBox* z : {p.mod_ziel, p.attack_zone, p.tpsp_zone})
+    for (wxComboBox* z : {p.attack_zone, p.tpsp_zone})
         EXPECT_EQ(entries(z), zones);
+    // No shot is aimed at the back.
+    EXPECT_EQ(entries(p.mod_ziel), (List{"0", "Kopf", "Bauch", "Brust", "Rechter Arm", "Linker Arm", "Rechtes Bein",
+                                         "Linkes Bein"}));
     EXPECT_EQ(text(p.mod_ziel), "0");
     EXPECT_EQ(text(p.attack_zone), "Brust");
     EXPECT_EQ(text(p.tpsp_zone), "Brust");
@@ -637,6 +640,26 @@ TEST_F(PanelEffectTest, AShotAsTyped) {
         press(p.fernkampf_button);
     });
     EXPECT_TRUE(app().list1().combatants.at(3).status.onstore.has_value());
+}
+
+TEST_F(PanelEffectTest, EveryShotZoneComposesALineTheRangedReaderTakes) {
+    set_scene();
+    enter("3 20 k rü"); // the back is no zone of a shot
+    EXPECT_EQ(new_messages(), UNKNOWN + "\n");
+    ControlFrame& p = panel();
+    choose(p.fernkampf_char, "3");
+    set(p.distanz, "20");
+    for (unsigned i = 0; i < p.mod_ziel->GetCount(); ++i) {
+        const std::string zone = from_wx(p.mod_ziel->GetString(i));
+        SCOPED_TRACE(zone);
+        choose(p.mod_ziel, zone);
+        press(p.fernkampf_button);
+        const std::string out = new_messages();
+        EXPECT_EQ(out.find(UNKNOWN), std::string::npos) << out;
+        EXPECT_TRUE(app().list1().combatants.at(3).status.onstore.has_value()) << out; // the shot is aimed
+        press(p.back_button);
+        new_messages();
+    }
 }
 
 TEST_F(PanelEffectTest, HitPointsAsTyped) {
