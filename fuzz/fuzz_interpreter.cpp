@@ -2,11 +2,15 @@
 // characters with melee and ranged weapons, a beast, a long action and a deferred
 // shot. Every line is run, undone and compared with the state before it, then run
 // for good. The overview is drawn (or refused with a message) after every line.
+// The command lines run are counted and printed at the end as
+// "stat::command_lines" (scripts/fuzz.sh sums them).
 #include "commands.hpp"
 #include "harness.hpp"
 
 #include "cli/cli_app.hpp"
 #include "persistence/savefile.hpp"
+
+#include <memory>
 
 using namespace tharnok;
 using namespace tharnok::fuzz;
@@ -14,8 +18,7 @@ using namespace tharnok::fuzz;
 namespace {
 
 // Front-end commands that name a path write only into the fuzzer's own folder, and
-// groups stay small: every line is compared as the whole encounter's save text, and
-// a hundred fighters would make each comparison a hundred times slower.
+// groups stay small so that every line stays cheap to run and compare.
 std::string confined(const std::string& line, const DataFolder& folder) {
     for (const char* cmd : {":speichern", ":laden"})
         if (line.rfind(cmd, 0) == 0) return std::string(cmd) + " " + folder.file("stand.thk");
@@ -26,7 +29,7 @@ std::string confined(const std::string& line, const DataFolder& folder) {
     return line;
 }
 
-std::string state(const combatlist& list) {
+std::string state_text(const combatlist& list) {
     try {
         return encode_save(list);
     } catch (const std::exception& e) {
@@ -34,9 +37,47 @@ std::string state(const combatlist& list) {
     }
 }
 
+// The encounter before a line, for the undo check: everything an undo step brings
+// back, with a copy of every fighter of its own. The copies hold the fighters'
+// shared members too, so a command that writes to one of them through the program's
+// own copy-on-write clones it first, and a command that writes to a fighter it
+// shares with the undo history changes the live one but not the copy.
+combatlist::State before_line(const combatlist& list) {
+    combatlist::State s = list.state();
+    for (auto& e : s.combatants.entries())
+        e.fighter = std::make_shared<combatant>(*e.fighter);
+    return s;
+}
+
+// True when `list` is the encounter `before` was taken from. A fighter whose record
+// equals its copy (same_record: every value equal, every shared member the same one)
+// is unchanged; one that does not may still be equal, and the save text decides.
+bool restored(const combatlist& list, const combatlist::State& before, Services& services) {
+    if (list.light != before.light || list.debug != before.debug || list.round_counter != before.round_counter ||
+        list.ground != before.ground || list.set != before.set)
+        return false;
+    const auto& now = list.combatants.entries();
+    const auto& then = before.combatants.entries();
+    if (now.size() != then.size()) return false;
+    bool same = true;
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = now[i].slot == then[i].slot && now[i].fighter->same_record(*then[i].fighter);
+    if (same) return true;
+    combatlist old(services);
+    old.restore(before);
+    return state_text(old) == state_text(list);
+}
+
+// The command lines run, printed when the fuzzer ends normally.
+struct LineCount {
+    unsigned long long lines = 0;
+    ~LineCount() { std::fprintf(stderr, "stat::command_lines: %llu\n", lines); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static LineCount count;
     static DataFolder folder;
     static EngineRandom rng;
     static CollectOutput out;
@@ -64,12 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Session& session = app.session();
         if (line != "back" && (line.empty() || line[0] != ':')) {
             // Undo is exact: the line, undone, leaves the encounter as it was.
-            const std::string before = state(session.list());
+            const combatlist::State before = before_line(session.list());
             session.do_it(line);
             session.undo();
-            if (state(session.list()) != before) finding("undoing \"" + line + "\" does not restore the encounter");
+            if (!restored(session.list(), before, services))
+                finding("undoing \"" + line + "\" does not restore the encounter");
         }
         app.handle(line);
+        ++count.lines;
         answered("overview", [&] { (void)session.list().get_status(); });
         out.lines.clear();
     }
