@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs one fuzz target on its seeds: run.sh TARGET SEEDS [libFuzzer options ...].
 # New inputs go to a scratch folder, findings to fuzz/findings/; the seeds in the
-# tree are only read.
+# tree are only read. The scratch folder, where the targets also write their data
+# files, lies in memory (/dev/shm) where there is one: some targets write a file
+# for every input, and on disk they spent most of their time waiting for it.
 set -euo pipefail
 target=$1 seeds=$2
 shift 2
-scratch=$(mktemp -d)
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d -p "$shm")
 trap 'rm -rf "$scratch"' EXIT
 findings="$(dirname "$0")/findings"
 mkdir -p "$findings"
