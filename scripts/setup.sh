@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing Tharnok needs, if missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libedit-dev
-          libwxgtk3.2-dev xvfb xauth libbenchmark-dev clang-14 libclang-rt-14-dev)
+          libwxgtk3.2-dev xvfb xauth x11-xkb-utils xdotool libbenchmark-dev clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

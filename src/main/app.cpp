@@ -108,6 +108,10 @@ void Tharnok::start() {
     route_.route(&status_buf_);
 
     keep_journal();
+
+    // The game master types from the first moment: the keys go to the command line,
+    // not to an add button that a blank would press.
+    main->text_ctrl_1->SetFocus();
 }
 
 void Tharnok::keep_journal() {

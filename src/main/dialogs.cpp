@@ -48,7 +48,11 @@ std::optional<SaveAnswer> ToolkitDialogs::save_path(wxWindow* parent, const std:
 }
 
 bool ToolkitDialogs::ask_yes_no(wxWindow* parent, const std::string& message, const std::string& caption) {
-    return wxMessageBox(u8(message), u8(caption), wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    wxMessageDialog dialog(parent, u8(message), u8(caption), wxYES_NO | wxICON_QUESTION);
+    // The toolkit's own labels follow no catalog the program loads and read "Yes" and
+    // "No"; the question is German, so are its answers.
+    dialog.SetYesNoLabels("&Ja", "&Nein");
+    return dialog.ShowModal() == wxID_YES;
 }
 
 void ToolkitDialogs::error_box(wxWindow* parent, const std::string& message, const std::string& caption) {

@@ -41,6 +41,8 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     ASSERT_NE(a.showframe(), nullptr);
     ASSERT_NE(a.statusframe(), nullptr);
     EXPECT_EQ(a.GetTopWindow(), a.mainframe());
+    // Typing goes to the command line from the first moment.
+    EXPECT_EQ(wxWindow::FindFocus(), a.mainframe()->text_ctrl_1);
 
     struct Expected {
         wxFrame* frame;
@@ -606,6 +608,31 @@ TEST_F(DeskTest, TheToolkitDialogsAskWithTheirTitlesFilterAndFlags) {
     const long error_box = wxOK | wxICON_ERROR;
     EXPECT_EQ(peek.boxes, (std::vector<std::pair<std::string, long>>{
                               {"Laden fehlgeschlagen", error_box}, {"Speichern fehlgeschlagen", error_box}}));
+}
+
+// The toolkit's yes/no question answers in German, whatever language the system has.
+TEST_F(DeskTest, TheToolkitQuestionAnswersJaOrNein) {
+    struct Peek final : wxModalDialogHook {
+        std::vector<std::string> labels;
+        int Enter(wxDialog* dialog) override {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            if (!box) return wxID_CANCEL;
+            // The mnemonic marker is the toolkit's own ("&" or "_").
+            auto plain = [](const wxString& label) {
+                std::string text = from_wx(label);
+                std::erase_if(text, [](char c) { return c == '&' || c == '_'; });
+                return text;
+            };
+            labels = {from_wx(box->GetMessage()), plain(box->GetYesLabel()), plain(box->GetNoLabel())};
+            return wxID_YES;
+        }
+        void Exit(wxDialog*) override {}
+    } peek;
+    peek.Register();
+    const bool yes = ToolkitDialogs().ask_yes_no(&main(), "Soll es so sein?", "Frage");
+    peek.Unregister();
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(peek.labels, (std::vector<std::string>{"Soll es so sein?", "Ja", "Nein"}));
 }
 
 // The desktop program ended without its main window being closed (killed, crashed):
