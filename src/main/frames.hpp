@@ -22,6 +22,8 @@ class wxTextCtrl;
 
 namespace tharnok {
 
+class OverviewHtml;
+
 // Sets a window icon from an icon file in the working directory; a missing or
 // unreadable file leaves the toolkit's default icon.
 void set_icon_from(wxTopLevelWindow& window, const std::string& filename);
@@ -47,6 +49,7 @@ public:
     wxHtmlWindow* html = nullptr;
 
 private:
+    OverviewHtml* view_ = nullptr; // the same window as `html`
     std::string page_;
     int zoom_ = 100;
 };

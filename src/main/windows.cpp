@@ -1,6 +1,7 @@
 // The overview window, the message window and the control panel's frame.
 #include "main/frames.hpp"
 
+#include "main/overview_html.hpp"
 #include "main/wxtext.hpp"
 
 #include <cmath>
@@ -54,26 +55,28 @@ int scaled(double size, int percent) { return std::max(1, static_cast<int>(std::
 ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& content, const wxPoint& pos,
                      const wxSize& size, long style)
     : wxFrame(parent, wxID_ANY, title, pos, size, style) {
-    html = new wxHtmlWindow(this, wxID_ANY);
-    if (on_gtk2()) html->SetStandardFonts();
+    view_ = new OverviewHtml(this);
+    html = view_;
+    if (on_gtk2()) view_->change_fonts([this] { html->SetStandardFonts(); });
     page_ = from_wx(content);
-    html->SetPage(content);
+    view_->show(page_);
     set_icon_from(*this, "combatants.ico");
 }
 
 void ShowFrame::set_page(const std::string& page) {
-    // Laying out a page of hundreds of rows takes long and scrolls back to the top:
-    // a command that changed nothing on it leaves the window as it is.
+    // A command that changed nothing on the page leaves the window as it is.
     if (page == page_ && !page_.empty()) return;
     page_ = page;
-    html->SetPage(u8(page));
+    view_->show(page);
 }
 
 void ShowFrame::set_zoom(int percent) {
     zoom_ = percent;
-    if (on_gtk2()) {
-        html->SetStandardFonts(scaled(wxNORMAL_FONT->GetPointSize(), percent));
-    } else {
+    view_->change_fonts([&] {
+        if (on_gtk2()) {
+            html->SetStandardFonts(scaled(wxNORMAL_FONT->GetPointSize(), percent));
+            return;
+        }
         // The HTML window's own sizes for <font size=1> to 7, from the usual base of
         // the system font (at least 10 points), with the base scaled.
         const double base = std::max(10, wxNORMAL_FONT->GetPointSize()) * percent / 100.0;
@@ -82,9 +85,7 @@ void ShowFrame::set_zoom(int percent) {
         for (int i = 0; i < 7; ++i)
             sizes[i] = std::max(1, static_cast<int>(base * factors[i]));
         html->SetFonts(wxEmptyString, wxEmptyString, sizes);
-    }
-    // New fonts take effect only when the page is laid out again.
-    html->SetPage(u8(page_));
+    });
 }
 
 StatusFrame::StatusFrame(wxWindow* parent)

@@ -1,0 +1,144 @@
+// The overview window keeps its page in pieces: what it shows must be what the
+// toolkit shows for the whole page, after every kind of change.
+#include "desk_test.hpp"
+
+#include "main/frames.hpp"
+#include "main/overview_html.hpp"
+
+#include <wx/frame.h>
+#include <wx/html/htmlcell.h>
+
+namespace tharnok::desk {
+namespace {
+
+TEST(OverviewPage, IsCutIntoHeadingAndRowsOnlyInItsUsualForm) {
+    PageParts parts;
+    ASSERT_TRUE(cut_page("<b>R</b>: 1<table><tr><td>#</td></tr><tr><td>1</td><td>A</td></tr></table>", parts));
+    EXPECT_EQ(parts.heading, "<b>R</b>: 1");
+    ASSERT_EQ(parts.rows.size(), 2U);
+    EXPECT_EQ(parts.rows[1], "<tr><td>1</td><td>A</td></tr>");
+
+    // Anything else is laid out whole: a name that reads as a tag, a broken or
+    // unfinished table, text after it.
+    for (const char* page : {" ", "", "<table></table>", "x<table><tr><td>1</td></tr>",
+                             "x<table><tr><td>1</td></tr></table> ", "x<table><tr><td>A</TR>B</td></tr></table>",
+                             "x<table><tr><td><table>A</td></tr></table>", "<TR>x<table><tr><td>1</td></tr></table>",
+                             "x<table><tr><td>1</td></tr><td>2</td></table>"})
+        EXPECT_FALSE(cut_page(page, parts)) << page;
+}
+
+struct Placed {
+    std::string text;
+    int x, y, width, height;
+    bool operator==(const Placed&) const = default;
+};
+
+void collect(const wxHtmlCell* cell, std::vector<Placed>& out) {
+    for (; cell; cell = cell->GetNext()) {
+        if (cell->IsTerminalCell() && cell->GetWidth() > 0) {
+            const wxPoint at = cell->GetAbsPos();
+            out.push_back({from_wx(cell->ConvertToText(nullptr)), at.x, at.y, cell->GetWidth(), cell->GetHeight()});
+        }
+        collect(cell->GetFirstChild(), out);
+    }
+}
+
+std::vector<Placed> placed(const wxHtmlWindow& html) {
+    std::vector<Placed> out;
+    collect(html.GetInternalRepresentation(), out);
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const Placed& p) {
+    return os << p.text << "@" << p.x << "," << p.y << " " << p.width << "x" << p.height;
+}
+
+class OverviewPieces : public DeskTest {
+protected:
+    void SetUp() override {
+        DeskTest::SetUp();
+        boot_with_seeded_dice();
+        show_ = app().showframe();
+        view_ = dynamic_cast<OverviewHtml*>(show_->html);
+        ASSERT_NE(view_, nullptr);
+        // The whole page as the toolkit lays it out, in a window of the same size.
+        reference_frame_ = new wxFrame(nullptr, wxID_ANY, "Vergleich");
+        reference_ = new wxHtmlWindow(reference_frame_, wxID_ANY);
+        reference_frame_->SetClientSize(show_->GetClientSize());
+        reference_frame_->Show();
+        settle();
+    }
+    void TearDown() override {
+        reference_frame_->Destroy();
+        settle();
+        DeskTest::TearDown();
+    }
+    // The overview after `line` is placed cell by cell as the whole page would be.
+    void expect_as_whole(const std::string& line) {
+        enter(line);
+        reference_->SetPage(u8(page()));
+        settle();
+        EXPECT_TRUE(view_->in_pieces()) << line;
+        EXPECT_EQ(placed(*view_), placed(*reference_)) << line;
+    }
+
+    ShowFrame* show_ = nullptr;
+    OverviewHtml* view_ = nullptr;
+    wxFrame* reference_frame_ = nullptr;
+    wxHtmlWindow* reference_ = nullptr;
+};
+
+TEST_F(OverviewPieces, EveryChangeLooksAsTheWholePageWould) {
+    expect_as_whole("add Hagen 12");
+    app().list1().add_group("Räuberbande", 6);
+    for (const char* line : {"kr", "3 ak", "tp2 9 br", "2 lang Zauber 3",
+                             "add Aldebrandt_von_Wolkenstein 20", // a wider name column
+                             "back", "kr", "licht dämmerung", "tp1 40 ko"})
+        expect_as_whole(line);
+
+    // New fonts parse every piece anew; back at the usual size it is as before.
+    const std::vector<Placed> usual = placed(*view_);
+    app().zoom_overview(ZoomStep::in);
+    settle();
+    EXPECT_TRUE(view_->in_pieces());
+    EXPECT_GT(view_->GetInternalRepresentation()->GetHeight(), usual.back().y);
+    EXPECT_NE(placed(*view_), usual);
+    app().zoom_overview(ZoomStep::out);
+    settle();
+    EXPECT_EQ(placed(*view_), usual);
+
+    // Narrowed, the columns share out the width and the cells wrap, as in one table.
+    for (wxFrame* frame : {static_cast<wxFrame*>(show_), reference_frame_})
+        frame->SetClientSize(wxSize(330, 300));
+    settle();
+    EXPECT_EQ(placed(*view_), placed(*reference_));
+    expect_as_whole("3 ak");
+    for (const char* line : {"clear", "add Ulf 8"})
+        expect_as_whole(line);
+}
+
+TEST_F(OverviewPieces, AnOddPageIsShownWholeAndTheNextUsualOneInPiecesAgain) {
+    expect_as_whole("add Hagen 12");
+    enter("add <TR>Ulf 8"); // a name the page carries as it was typed
+    EXPECT_FALSE(view_->in_pieces());
+    EXPECT_NE(from_wx(view_->ToText()).find("Hagen"), std::string::npos);
+    expect_as_whole("back");
+}
+
+TEST_F(OverviewPieces, ASelectionAndTheScrolledPlaceOutliveANewPage) {
+    app().list1().add_group("Räuberbande", 30);
+    expect_as_whole("kr");
+    view_->SelectAll();
+    EXPECT_FALSE(from_wx(view_->SelectionToText()).empty());
+    view_->Scroll(0, 20);
+    settle();
+    const wxPoint place = view_->GetViewStart();
+    ASSERT_GT(place.y, 0);
+    expect_as_whole("5 ak");
+    // The selection pointed into rows that are gone; it goes with them.
+    EXPECT_TRUE(from_wx(view_->SelectionToText()).empty());
+    EXPECT_EQ(view_->GetViewStart(), place);
+}
+
+} // namespace
+} // namespace tharnok::desk
