@@ -34,7 +34,11 @@ void BM_enter_to_page(benchmark::State& state) {
     }
     app().do_it("kr");
     settle();
-    const std::string line = std::to_string(list.combatants.size() / 2) + " ak";
+    // "N ak" changes one row of the page; dusk changes every fighter's values and so
+    // every row, as a new round does after everyone has acted.
+    const std::string line =
+        state.range(1) == 0 ? std::to_string(list.combatants.size() / 2) + " ak" : "licht dämmerung";
+    state.SetLabel(state.range(1) == 0 ? "N ak" : "licht dämmerung");
     wxTextCtrl* command_line = app().mainframe()->text_ctrl_1;
     wxHtmlWindow* html = app().showframe()->html;
     for (auto _ : state) {
@@ -56,7 +60,10 @@ void BM_enter_to_page(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_enter_to_page)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_enter_to_page)
+    ->ArgsProduct({{50, 500}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     wxApp::SetInstance(new Tharnok());
