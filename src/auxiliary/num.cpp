@@ -106,7 +106,7 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 }
 
 bool within_range(Num v) {
-    if (v.is_int()) return v.int_value() <= 9'000'000'000'000'000'000 && v.int_value() >= -9'000'000'000'000'000'000;
+    if (v.is_int()) return v.int_value() <= MAX_WHOLE && v.int_value() >= -MAX_WHOLE;
     return std::isfinite(v.value()) && std::fabs(v.value()) <= MAX_MAGNITUDE;
 }
 
@@ -225,7 +225,7 @@ std::optional<std::string> too_large_number(std::string_view line) {
         run.append(line.substr(start, i - start));
         std::int64_t v = 0;
         auto res = std::from_chars(run.data(), run.data() + run.size(), v);
-        if (res.ec == std::errc::result_out_of_range) return run;
+        if (res.ec == std::errc::result_out_of_range || v > MAX_WHOLE || v < -MAX_WHOLE) return run;
     }
     return std::nullopt;
 }

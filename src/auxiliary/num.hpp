@@ -117,16 +117,24 @@ bool is_signed_int(std::string_view s);
 std::optional<double> parse_decimal(std::string_view s);
 // A whole number with optional sign; nullopt when malformed or out of range.
 std::optional<std::int64_t> parse_int(std::string_view s);
-// The first whole number written in `line` (a run of digits, with the sign before it,
-// not part of a real) that lies beyond 64 bits, as written.
-std::optional<std::string> too_large_number(std::string_view line);
-
-// The largest magnitude a value of the rules may reach (life points, initiative,
-// damage). Beyond it a real could no longer be shown as a whole number (the overview's
-// cells) or converted back without loss.
-inline constexpr double MAX_MAGNITUDE = 9.0e18;
+// The largest magnitude of a number typed at the command line or written in a data
+// file, and of a value the rules reach by adding such numbers up (life points after
+// damage, initiative): 10^15, far beyond any table, and every whole number up to it is
+// exact as a real.
+inline constexpr double MAX_MAGNITUDE = 1.0e15;
+inline constexpr std::int64_t MAX_WHOLE = 1'000'000'000'000'000;
+// The largest magnitude of a number in a save file: a hundred times MAX_MAGNITUDE.
+// The room above MAX_MAGNITUDE is for what play builds from bounded numbers (a draw
+// around a mean, sums, a value lowered wound by wound), so every file the program
+// writes loads again; the overview's cells add at most a few dozen such numbers and
+// stay far inside 64 bits, so no cell is cut off at the largest whole number.
+inline constexpr double MAX_SAVED_MAGNITUDE = 1.0e17;
 // True when the value is finite and within MAX_MAGNITUDE.
 bool within_range(Num v);
+
+// The first whole number written in `line` (a run of digits, with the sign before it,
+// not part of a real) that lies beyond MAX_MAGNITUDE, as written.
+std::optional<std::string> too_large_number(std::string_view line);
 
 // UTF-8 text: the length of the valid start of `s` (overlong forms, surrogates and
 // code points beyond Unicode count as invalid), whether all of it is valid, the

@@ -120,12 +120,19 @@ struct Cell {
     Num real_of(std::size_t column, const std::string& s) const {
         auto v = parse_decimal(s);
         if (!v) fail(column, "\"" + s + "\" ist keine Zahl.");
-        return Num::real(*v);
+        return bounded(column, s, Num::real(*v));
     }
     Num int_of(std::size_t column, const std::string& s) const {
         auto v = parse_int(s);
         if (!v) fail(column, "\"" + s + "\" ist keine ganze Zahl.");
-        return Num::integer(*v);
+        return bounded(column, s, Num::integer(*v));
+    }
+    // A fighter's weapons and armor are copies of these values: they stay within the
+    // bounds a save file holds.
+    Num bounded(std::size_t column, const std::string& s, Num v) const {
+        if (!within_range(v))
+            fail(column, "\"" + s + "\" ist zu groß (höchstens " + std::to_string(MAX_WHOLE) + ").");
+        return v;
     }
     Num real(std::size_t column) const { return real_of(column, text(column)); }
     // A list field of exactly n parts.

@@ -22,16 +22,24 @@ const std::vector<std::string>& list_of(const Section& s, const DataLine& line, 
     return *l;
 }
 
+// What a fighter draws from a data file stays within the bounds a save file holds.
+Num bounded_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text, Num v) {
+    if (!within_range(v))
+        s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist zu groß (höchstens " +
+                         std::to_string(MAX_WHOLE) + ").");
+    return v;
+}
+
 Num real_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text) {
     auto v = parse_decimal(text);
     if (!v) s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist keine Zahl.");
-    return Num::real(*v);
+    return bounded_in(s, line, i, text, Num::real(*v));
 }
 
 Num int_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text) {
     auto v = parse_int(text);
     if (!v) s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist keine ganze Zahl.");
-    return Num::integer(*v);
+    return bounded_in(s, line, i, text, Num::integer(*v));
 }
 
 // A rule-table lookup for a name from this line: its error also names the file and

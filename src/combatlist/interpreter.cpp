@@ -465,6 +465,8 @@ void general_add(combatlist& cl, Tokens& t) {
     std::string name = t.take();
     if (!t.has_next() || !parse_decimal(t.peek())) return cl.unknown_command();
     std::string ini = t.take();
+    // A real has no digit limit of its own; the initiative stays within the rules' range.
+    if (!within_range(Num(*parse_decimal(ini)))) return cl.out().line("Die Initiative wäre zu groß.");
     Scalar extra = Num(0);
     if (t.has_next() && !t.peek().empty()) extra = Scalar(t.take());
     cl.add_combatant("", name, ini, extra);

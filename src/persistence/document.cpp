@@ -129,17 +129,25 @@ const json& need_object(const json& v, const std::string& what) {
     return v;
 }
 
+// Every number of a fighter lies within MAX_SAVE; beyond it the rules' sums and the
+// overview's cells would leave the whole numbers.
 Num read_num(const json& v, const std::string& what) {
+    const std::string range = what + " must lie between -" + std::to_string(MAX_SAVE) + " and " +
+                              std::to_string(MAX_SAVE) + ".";
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            fail(what + " is too large.");
+        if (u > static_cast<std::uint64_t>(MAX_SAVE)) fail(range);
         return Num::integer(static_cast<std::int64_t>(u));
     }
-    if (v.is_number_integer()) return Num::integer(v.get<std::int64_t>());
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i < -MAX_SAVE || i > MAX_SAVE) fail(range);
+        return Num::integer(i);
+    }
     if (v.is_number_float()) {
         double d = v.get<double>();
         if (!std::isfinite(d)) fail(what + " must be a finite number.");
+        if (std::fabs(d) > MAX_SAVED_MAGNITUDE) fail(range);
         return Num(d);
     }
     fail(what + " must be a number.");

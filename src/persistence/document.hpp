@@ -29,6 +29,8 @@ public:
 inline constexpr std::int64_t MAX_COUNT = combatant::MAX_COUNT;
 inline constexpr std::int64_t MAX_SLOT = combatlist::MAX_SLOT;
 inline constexpr std::int64_t MAX_ROUND = combatlist::MAX_ROUND;
+// Every other number of a fighter, whole or real, lies within ±MAX_SAVE.
+inline constexpr std::int64_t MAX_SAVE = static_cast<std::int64_t>(MAX_SAVED_MAGNITUDE);
 
 // A mapping whose keys are whole numbers or texts ("combatstatus", "wep").
 using KeyedDict = std::map<WepKey, json>;

@@ -20,7 +20,8 @@ void write_tables(const TempDir& d) {
     d.write("daten/weapons.txt", "-\t-\t1;0\t0;0\t14;5\t0\tH\t0\te\t-20;-20\n"
                                  "Säbel\tSäbel\t1;3\t0;-1\t12;3\t-1\tN;S\t2\te\t-20;-20\textra\n"
                                  "Kaputt\tSäbel\t1;x\t0;0\t12;3\t0\tN\t2\te\t-20;-20\n"
-                                 "Kurz\tSäbel\t1;3\t0;0\n");
+                                 "Kurz\tSäbel\t1;3\t0;0\n"
+                                 "Riesig\tSäbel\t1;3\t0;0\t12;3\t-10000000000000000\tN\t2\te\t-20;-20\n");
     d.write("daten/rweapons.txt", "Bogen\tBogen\t1;4\t-1\t5;15;25;40;60\t1;1;0;0;-1\t2\t1\t11\n");
     d.write("daten/weaponskills.txt", "-\t0\tUmwandeln\nSäbel\t0\tFinte;Wuchtschlag\nBogen\t0\t\n");
     d.write("daten/sfpreqs.txt", "Finte\tGE;11\n");
@@ -109,6 +110,10 @@ TEST(RuleFiles, LookupErrorsNameFileKeyAndColumn) {
     RuleData data = RuleData::load(d.str()); // the broken rows load without complaint
     EXPECT_EQ(message_of([&] { data.weplookup("Kaputt"); }),
               "daten/weapons.txt, Eintrag \"Kaputt\", Spalte 2: \"x\" ist keine ganze Zahl.");
+    // A weapon record is copied into the fighter, and so into its save file.
+    EXPECT_EQ(message_of([&] { data.weplookup("Riesig"); }),
+              "daten/weapons.txt, Eintrag \"Riesig\", Spalte 5: \"-10000000000000000\" ist zu groß (höchstens "
+              "1000000000000000).");
     EXPECT_EQ(message_of([&] { data.weplookup("Kurz"); }),
               "daten/weapons.txt, Eintrag \"Kurz\", Spalte 4: diese Spalte fehlt.");
     EXPECT_EQ(message_of([&] { data.weplookup("Bogen"); }),

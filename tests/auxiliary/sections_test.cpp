@@ -53,6 +53,12 @@ TEST(SectionFiles, WeightedChoiceFollowsTheRunningTotal) {
                   get_random(rng, section({{"a", "viel"}}));
               }),
               "einzelne/x.txt, Zeile 10: Feld 2: \"viel\" ist keine Zahl.");
+    // What a fighter draws from the file must fit a save file.
+    EXPECT_EQ(message_of([&] {
+                  get_random(rng, section({{"a", "1000000000000000.5"}}));
+              }),
+              "einzelne/x.txt, Zeile 10: Feld 2: \"1000000000000000.5\" ist zu groß (höchstens "
+              "1000000000000000).");
 }
 
 TEST(SectionFiles, PercentChoiceDrawsOncePerLine) {

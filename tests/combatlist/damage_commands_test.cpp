@@ -57,8 +57,9 @@ TEST_F(DamageCommands, ArgumentGrammar) {
                         "und n.\n"},
         {"sp1 10 br x-1", "Der Schadensfaktor darf nicht negativ sein.\n"},
         {"sp1 10 br x1" + std::string(308, '0') + ".0", "Der Schaden ist zu groß.\n"},
-        {"tp1 2 x5000000000000000000", "Der Schaden ist zu groß.\n"},
-        {"sp1 9200000000000000000", "Der Schaden ist zu groß.\n"},
+        {"tp1 2 x600000000000000", "Der Schaden ist zu groß.\n"},
+        {"sp1 999999999999999 x2", "Der Schaden ist zu groß.\n"},
+        {"sp1 1000000000000001", "Die Zahl 1000000000000001 ist zu groß.\n"},
         {"tp9 10", "Es gibt keinen Kämpfer mit der Nummer 9.\n"},
     };
     for (const auto& k : cases) {

@@ -391,16 +391,16 @@ TEST_F(Exchange, ABeastsDoubleStrike) {
 TEST_F(Exchange, HugeAnnouncementsStayNumbers) {
     combatant& c = wache({"Entwaffnen", "Binden", "Finte"});
     env.dice(20, {19});
-    EXPECT_EQ(env.run("1 e9223372036854775807"), "Wache attackiert mit Entwaffnen+9223372036854775807.\n"
+    EXPECT_EQ(env.run("1 e1000000000000000"), "Wache attackiert mit Entwaffnen+1000000000000000.\n"
                                                  "Wache trifft nicht mit dem Schwert!\n");
     c.refresh_actions();
-    EXPECT_EQ(env.run("a1 12 br b9223372036854775807"), "Wache beherrscht das Manöver Meisterparade nicht.\n"
+    EXPECT_EQ(env.run("a1 12 br b1000000000000000"), "Wache beherrscht das Manöver Meisterparade nicht.\n"
                                                         "Bitte neue Reaktion eingeben.\n");
-    EXPECT_EQ(env.run("a1 w9223372036854775807 12 br"), "Der Schaden ist zu groß.\n");
-    EXPECT_EQ(env.run("a1 9223372036854775807 br"), "Der Schaden ist zu groß.\n");
+    EXPECT_EQ(env.run("a1 w1000000000000000 12 br"), "Der Schaden ist zu groß.\n");
+    EXPECT_EQ(env.run("a1 w999999999999999 2 br"), "Der Schaden ist zu groß.\n");
     env.dice(20, {19});
-    EXPECT_EQ(env.run("1 dk+ +9223372036854775807"),
-              "Wache attackiert zur Distanzklassenvergrösserung mit Finte+9223372036854775807.\n"
+    EXPECT_EQ(env.run("1 dk+ +1000000000000000"),
+              "Wache attackiert zur Distanzklassenvergrösserung mit Finte+1000000000000000.\n"
               "Wache trifft nicht mit dem Schwert!\n");
     EXPECT_EQ(*c.lep, Num(30.0));
 }

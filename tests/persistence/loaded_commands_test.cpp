@@ -95,6 +95,13 @@ void render(const combatlist& l) {
     (void)l.get_text_status();
 }
 
+// No cell of either overview form shows a number cut off at the end of 64 bits.
+void expect_no_cut_off_cells(const combatlist& l) {
+    const std::string page = l.get_status() + l.get_text_status();
+    for (const char* cut : {"9223372036854775807", "9223372036854775808"})
+        EXPECT_EQ(page.find(cut), std::string::npos) << page;
+}
+
 // `render_each_line` renders after every line (slow on a large encounter), else
 // once after loading and once at the end.
 void run_everything(RealEnv& env, const std::string& text, bool render_each_line = true) {
@@ -102,6 +109,7 @@ void run_everything(RealEnv& env, const std::string& text, bool render_each_line
     if (render_each_line) session.render = render;
     session.replace(decode_save(text, env.services));
     EXPECT_NO_THROW(render(session.list()));
+    expect_no_cut_off_cells(session.list());
     std::vector<std::string> lines = {"help", "w6", "w20", "debug an", "kr"};
     std::vector<std::int64_t> slots;
     for (const auto& [slot, c] : session.list().combatants)
@@ -117,6 +125,7 @@ void run_everything(RealEnv& env, const std::string& text, bool render_each_line
         lines.push_back(l);
     EXPECT_EQ(faults(session, env.out, lines), std::vector<std::string>{});
     EXPECT_NO_THROW(render(session.list()));
+    expect_no_cut_off_cells(session.list());
     // What the commands left behind saves and loads again.
     const std::string after = encode_save(session.list());
     EXPECT_EQ(encode_save(decode_save(after, env.services)), after);
@@ -210,6 +219,8 @@ void set_numbers(json& v, const json& x) {
 
 } // namespace
 
+// The most extreme encounter the reader takes: every number at the reader's bound
+// (whole and real, both signs), the smallest real and a negative zero.
 TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
     RealEnv env;
     combatlist l(env.services);
@@ -226,8 +237,8 @@ TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
     add_beast(l, 3, "Wolf", 2);
     const std::string plain = encode_save(l);
     for (const json& x :
-         {json(std::numeric_limits<std::int64_t>::max()), json(std::numeric_limits<std::int64_t>::min()),
-          json(1e308), json(-1e308), json(5e-324), json(-0.0)}) {
+         {json(MAX_SAVE), json(-MAX_SAVE), json(MAX_SAVED_MAGNITUDE), json(-MAX_SAVED_MAGNITUDE), json(5e-324),
+          json(-0.0)}) {
         json doc = json::parse(plain);
         for (auto& entry : doc["combatlist"]["combatants"]) {
             json& f = entry["combatant"];
