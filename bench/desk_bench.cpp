@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <wx/html/htmlwin.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
@@ -41,7 +42,17 @@ void BM_enter_to_page(benchmark::State& state) {
     state.SetLabel(state.range(1) == 0 ? "N ak" : "licht dämmerung");
     wxTextCtrl* command_line = app().mainframe()->text_ctrl_1;
     wxHtmlWindow* html = app().showframe()->html;
+    // The recovery file's share of the step: the time the command waits for it.
+    std::function<void(const combatlist&)> keep = app().session().on_change;
+    double journal_seconds = 0;
+    bool timed = false;
+    app().session().on_change = [&](const combatlist& l) {
+        const auto j0 = std::chrono::steady_clock::now();
+        if (keep) keep(l);
+        if (timed) journal_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - j0).count();
+    };
     for (auto _ : state) {
+        timed = true;
         command_line->ChangeValue(u8(line));
         const auto t0 = std::chrono::steady_clock::now();
         wxCommandEvent enter(wxEVT_TEXT_ENTER, command_line->GetId());
@@ -51,9 +62,12 @@ void BM_enter_to_page(benchmark::State& state) {
         html->Update(); // paints now
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        timed = false;
         app().undo();
         settle();
     }
+    state.counters["journal_ms"] = journal_seconds * 1e3 / static_cast<double>(state.iterations());
+    app().session().on_change = keep;
     app().shutdown();
     settle();
 }

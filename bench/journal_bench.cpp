@@ -49,17 +49,33 @@ struct Battle {
 
 double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Writing the recovery file alone.
+// Handing the recovery file to its writer thread: what a command waits for. The
+// writer is given time to finish outside the timing, so each write finds it idle.
 void BM_journal_write(benchmark::State& state) {
     Battle b(state.range(0), true);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(b.journal.write(b.session.list()));
+        state.PauseTiming();
+        benchmark::DoNotOptimize(b.journal.flush());
+        state.ResumeTiming();
+    }
     state.counters["file_KB"] =
         static_cast<double>(std::filesystem::file_size(b.folder / "tharnok" / "desktop.thk")) / 1e3;
 }
 
+// Handing it over and waiting until the writer has it on disk: how far behind the
+// fight the file can be.
+void BM_journal_write_to_disk(benchmark::State& state) {
+    Battle b(state.range(0), true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.journal.write(b.session.list()));
+        benchmark::DoNotOptimize(b.journal.flush());
+    }
+}
+
 // A whole step (snapshot, interpreter, page), with and without the file: "N ak"
-// changes one fighter, "kr" every one.
+// changes one fighter, "kr" every one. Steps follow each other at once, so the
+// writer is always busy: the worst case of a game master typing fast.
 void step(benchmark::State& state, bool keep, bool round) {
     Battle b(state.range(0), keep);
     const std::string line =
@@ -81,7 +97,9 @@ constexpr auto MS = benchmark::kMillisecond;
 
 } // namespace
 
-BENCHMARK(BM_journal_write)->Arg(10)->Arg(100)->Arg(500)->Unit(MS);
+// Each iteration waits for the disk outside the timing: a fixed count keeps the run short.
+BENCHMARK(BM_journal_write)->Arg(10)->Arg(100)->Arg(500)->Iterations(200)->Unit(MS);
+BENCHMARK(BM_journal_write_to_disk)->Arg(10)->Arg(100)->Arg(500)->Unit(MS);
 BENCHMARK(BM_step_without_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
 BENCHMARK(BM_step_with_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);
 BENCHMARK(BM_kr_without_journal)->Arg(10)->Arg(100)->Arg(500)->UseManualTime()->Unit(MS);

@@ -78,6 +78,7 @@ public:
     Session& session() { return *session_; }
     Services& services() { return *services_; }
     Dialogs& dialogs() { return *dialogs_; }
+    Journal& journal() { return journal_; }
     const std::vector<std::string>& history() const { return session_->history(); }
     // Position while browsing the history: 0, or -k for the k-th newest entry.
     std::int64_t counter = 0;

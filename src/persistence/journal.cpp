@@ -4,14 +4,145 @@
 #include "persistence/document.hpp"
 #include "persistence/savefile.hpp"
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tharnok {
 
-Journal::Journal(std::filesystem::path file) : file_(std::move(file)) {
+namespace {
+
+// What one write puts in the file, taken from the encounter on the calling thread:
+// the fighters' texts in slot order and the combat list's own members. Only texts
+// cross to the writer, never a fighter or its handle.
+struct Document {
+    std::vector<std::pair<std::shared_ptr<const std::string>, std::int64_t>> fighters;
+    std::string tail; // "{...}" of the combat list's own members
+};
+
+std::string assemble(const Document& d) {
+    std::size_t size = d.tail.size() + 100;
+    for (const auto& [text, slot] : d.fighters)
+        size += text->size() + 40;
+    std::string out;
+    out.reserve(size);
+    out += "{\"combatlist\":{\"combatants\":[";
+    bool first = true;
+    for (const auto& [text, slot] : d.fighters) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"combatant\":";
+        out += *text;
+        out += ",\"slot\":";
+        out += std::to_string(slot);
+        out += '}';
+    }
+    out += "],";
+    out.append(d.tail, 1); // its members follow the fighters
+    out += ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" + std::to_string(FORMAT_VERSION) + "}";
+    return out;
+}
+
+} // namespace
+
+// The one thread that writes the file, so that a command does not wait for the
+// disk. It keeps only the newest document handed over; the calling thread waits
+// for it only at flush() and remove(). Everything below `m` is guarded by it.
+struct Journal::Writer {
+    Writer(std::filesystem::path f, WriteFile w) : file(std::move(f)), write_file(std::move(w)) {
+        thread = std::thread([this] { run(); });
+    }
+    ~Writer() {
+        {
+            std::lock_guard lock(m);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join(); // writes a pending document first
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Hands over `d`; returns a failure of an earlier write not yet told.
+    std::string hand(Document d) {
+        std::string failed;
+        {
+            std::lock_guard lock(m);
+            if (pending) std::swap(*pending, d); // the older one is dropped below
+            else pending = std::move(d);
+            failed = std::exchange(failure, {});
+        }
+        wake.notify_one();
+        return failed;
+    }
+
+    // Waits until the writer has nothing left (`drop`: a pending document is not
+    // written); returns a failure not yet told.
+    std::string wait(bool drop) {
+        std::optional<Document> dropped;
+        std::unique_lock lock(m);
+        if (drop) std::swap(dropped, pending);
+        idle.wait(lock, [this] { return !pending && !busy; });
+        return std::exchange(failure, {});
+    }
+
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return pending || stopping; });
+            if (!pending) return;
+            Document d = std::move(*pending);
+            pending.reset();
+            busy = true;
+            lock.unlock();
+            std::string failed = write(d);
+            d = {};
+            lock.lock();
+            busy = false;
+            if (failure.empty()) failure = std::move(failed);
+            idle.notify_all();
+        }
+    }
+
+    std::string write(const Document& d) const {
+        try {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            if (ec) return "Kann den Ordner " + file.parent_path().string() + " nicht anlegen: " + ec.message();
+            // Replaced whole or not at all, as every save: a crash mid-write leaves
+            // the previous state.
+            const std::string text = assemble(d);
+            if (write_file) write_file(file.string(), text);
+            else write_file_atomically(file.string(), text);
+        } catch (const std::bad_alloc&) {
+            return "Nicht genug Arbeitsspeicher.";
+        } catch (const std::exception& e) { // Error: a German text
+            return e.what();
+        }
+        return "";
+    }
+
+    const std::filesystem::path file;
+    const WriteFile write_file;
+    std::mutex m;
+    std::condition_variable wake; // for the writer: a document, or the end
+    std::condition_variable idle; // for the caller: the writer has nothing left
+    std::optional<Document> pending;
+    bool busy = false;     // a document is being written
+    bool stopping = false; // the journal goes
+    std::string failure;   // of a write, not yet told
+    std::thread thread;
+};
+
+Journal::Journal(std::filesystem::path file, WriteFile write_file) : file_(std::move(file)) {
     if (file_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -22,24 +153,29 @@ Journal::Journal(std::filesystem::path file) : file_(std::move(file)) {
         ::close(lock_);
         lock_ = -1;
         file_.clear(); // another run keeps this file
+        return;
     }
+    writer_ = std::make_unique<Writer>(file_, std::move(write_file));
 }
 
 Journal::~Journal() {
+    writer_.reset(); // before the lock goes
     if (lock_ >= 0) ::close(lock_);
 }
 
 Journal::Journal(Journal&& o) noexcept
-    : file_(std::move(o.file_)), lock_(o.lock_), written_(std::move(o.written_)) {
+    : file_(std::move(o.file_)), lock_(o.lock_), writer_(std::move(o.writer_)), written_(std::move(o.written_)) {
     o.file_.clear();
     o.lock_ = -1;
 }
 
 Journal& Journal::operator=(Journal&& o) noexcept {
     if (this != &o) {
+        writer_.reset();
         if (lock_ >= 0) ::close(lock_);
         file_ = std::move(o.file_);
         lock_ = o.lock_;
+        writer_ = std::move(o.writer_);
         written_ = std::move(o.written_);
         o.file_.clear();
         o.lock_ = -1;
@@ -63,28 +199,21 @@ bool Journal::left_behind() const {
 }
 
 std::string Journal::write(const combatlist& list) {
-    if (file_.empty()) return "";
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    if (ec) return "Kann den Ordner " + file_.parent_path().string() + " nicht anlegen: " + ec.message();
+    if (!writer_) return "";
+    Document d;
     try {
         std::map<const combatant*, Written> now;
-        std::string entries;
+        d.fighters.reserve(list.combatants.size());
         for (const auto& e : list.combatants.entries()) {
             auto it = written_.find(e.fighter.get());
-            Written w = it != written_.end() ? std::move(it->second) : Written{e.fighter, to_dict(*e.fighter).dump()};
-            if (!entries.empty()) entries += ',';
-            entries += "{\"combatant\":" + w.text + ",\"slot\":" + std::to_string(e.slot) + "}";
+            Written w = it != written_.end()
+                            ? std::move(it->second)
+                            : Written{e.fighter, std::make_shared<const std::string>(to_dict(*e.fighter).dump())};
+            d.fighters.emplace_back(w.text, e.slot);
             now.emplace(e.fighter.get(), std::move(w));
         }
         written_ = std::move(now);
-        const std::string tail = list_fields(list).dump(); // "{...}": its members follow the fighters
-        const std::string text = "{\"combatlist\":{\"combatants\":[" + entries + "]," + tail.substr(1) +
-                                 ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" +
-                                 std::to_string(FORMAT_VERSION) + "}";
-        // Replaced whole or not at all, as every save: a crash mid-write leaves the
-        // previous state.
-        write_file_atomically(file_.string(), text);
+        d.tail = list_fields(list).dump();
     } catch (const json::exception&) {
         written_.clear();
         return "Ein Text des Kampfes ist kein gültiges UTF-8.";
@@ -92,14 +221,18 @@ std::string Journal::write(const combatlist& list) {
         written_.clear();
         return e.what();
     }
-    return "";
+    return writer_->hand(std::move(d));
 }
+
+std::string Journal::flush() { return writer_ ? writer_->wait(false) : ""; }
 
 combatlist Journal::restore(Services& services) const { return load_combatlist(file_.string(), services); }
 
 void Journal::remove() {
     written_.clear();
-    if (file_.empty()) return;
+    if (!writer_) return;
+    // Nothing is written after this unless handed over anew.
+    writer_->wait(true);
     std::error_code ec;
     std::filesystem::remove(file_, ec);
 }

@@ -6,6 +6,7 @@
 #include "combatlist/combatlist.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +15,16 @@ namespace tharnok {
 
 class Journal {
 public:
+    // Writes a whole file; throws Error with a German text on failure.
+    using WriteFile = std::function<void(const std::string& path, const std::string& text)>;
+
     // `file` empty: no journal is kept (tests, or a state folder that cannot be made).
     // While a journal lives it holds a lock beside its file, so a second run of the
     // same front end keeps none of its own and leaves the first one's file alone; the
-    // system drops the lock with the process, however it ends.
-    explicit Journal(std::filesystem::path file = {});
+    // system drops the lock with the process, however it ends. `write_file` empty:
+    // the file is written as every save is (atomically, flushed to disk).
+    explicit Journal(std::filesystem::path file = {}, WriteFile write_file = {});
+    // Writes what was handed over and not yet written, then lets the writer go.
     ~Journal();
     Journal(Journal&& o) noexcept;
     Journal& operator=(Journal&& o) noexcept;
@@ -32,24 +38,35 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // True when a recovery file lies there (an earlier run did not end normally).
     bool left_behind() const;
-    // Writes the encounter as a compact save document, encoding only the fighters
-    // that changed since the last write; "" on success, else the German reason. Said
-    // once per run by the caller, since the fight goes on without it.
+    // Takes the text of the encounter, encoding only the fighters that changed since
+    // the last write, and hands it to the journal's writer thread, which writes the
+    // file while the fight goes on; a text still waiting there when the next one
+    // comes is dropped for the newer one. "" or the German reason why the text could
+    // not be taken, or why an earlier write failed on the writer (each failure is
+    // told once). Said once per run by the caller, since the fight goes on without it.
     std::string write(const combatlist& list);
+    // Waits until everything handed over is written; "" or the German reason of a
+    // failure not yet told.
+    std::string flush();
     // The encounter of the recovery file; throws as load_combatlist does.
     combatlist restore(Services& services) const;
-    // The normal end: the file goes.
+    // The normal end: waits for a write under way, then the file goes.
     void remove();
 
 private:
+    struct Writer;
+
     std::filesystem::path file_;
     int lock_ = -1;
+    std::unique_ptr<Writer> writer_;
     // Each fighter's text from the last write, by its shared handle. Holding the
     // handle keeps the fighter shared, so a command that changes it changes a copy
-    // under a new handle: an unchanged handle is an unchanged fighter.
+    // under a new handle: an unchanged handle is an unchanged fighter. The texts are
+    // never changed once made, so the writer can hold them too; the handles stay on
+    // the calling thread.
     struct Written {
         std::shared_ptr<combatant> fighter;
-        std::string text;
+        std::shared_ptr<const std::string> text;
     };
     std::map<const combatant*, Written> written_;
 };

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,26 +63,43 @@ void write_all(int fd, const std::string& text) {
     }
 }
 
-// While it lives, a write past the file-size limit fails with EFBIG instead of the
-// signal that would end the program and leave the temporary file behind.
+// While one lives, a write past the file-size limit fails with EFBIG instead of the
+// signal that would end the program and leave the temporary file behind. The
+// signal's disposition belongs to the whole process and two threads may save at
+// once (a save and the recovery file's writer): the first one in sets it, the last
+// one out puts back what was there before.
 class IgnoreFileSizeSignal {
 public:
     IgnoreFileSizeSignal() {
+        std::lock_guard lock(mutex_);
+        if (holders_++ > 0) return;
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         active_ = ::sigaction(SIGXFSZ, &ignore, &before_) == 0;
     }
     ~IgnoreFileSizeSignal() {
-        if (active_) ::sigaction(SIGXFSZ, &before_, nullptr);
+        std::lock_guard lock(mutex_);
+        if (--holders_ == 0 && active_) ::sigaction(SIGXFSZ, &before_, nullptr);
     }
     IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
     IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
 
 private:
-    struct sigaction before_ {};
-    bool active_ = false;
+    static inline std::mutex mutex_;
+    static inline int holders_ = 0;
+    static inline struct sigaction before_ {};
+    static inline bool active_ = false;
 };
+
+// The mode mask of the process, read once before main() starts any thread: reading
+// it means setting it, and another thread creating a file meanwhile would get the
+// mode the mask was set to for the moment.
+const mode_t CREATION_MASK = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
 
 // The file a save to `path` replaces: through symbolic links (a dangling one names
 // the file to create), so the link itself stays.
@@ -136,9 +154,7 @@ void write_atomically(const std::string& path, const std::string& text) {
         if (exists) {
             mode = existing.st_mode & 07777;
         } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = static_cast<mode_t>(0666 & ~mask);
+            mode = static_cast<mode_t>(0666 & ~CREATION_MASK);
         }
         if (::fchmod(fd, mode) != 0) throw WriteFailure{errno};
         write_all(fd, text);

@@ -1,5 +1,7 @@
 // The terminal front end killed mid-fight: the next run brings the encounter back
 // with ":wiederherstellen", exactly as it stood.
+#include "persistence/savefile.hpp"
+#include "support/fixture.hpp"
 #include "support/tempdir.hpp"
 
 #include <chrono>
@@ -15,6 +17,21 @@ using tharnok::testing::read_file;
 using tharnok::testing::TempDir;
 
 namespace {
+
+// The recovery file is written behind the commands: waits (up to 30 seconds) until
+// it holds the encounter `saved`, a save file of the same run.
+bool journal_reaches(const std::string& journal, const std::string& saved) {
+    tharnok::testing::Env env;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        try {
+            if (tharnok::encode_save(tharnok::decode_save(read_file(journal), env.services)) == saved) return true;
+        } catch (const std::exception&) { // not there yet
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 // A running tharnok-cli with its standard input and output on pipes and the state
 // folder `state`.
@@ -96,6 +113,7 @@ TEST(Recovery, AKilledRunIsRestoredExactly) {
         run.send("add Hagen 12\n:neu Söldner\n:neu Bogenschütze\n:neu _Wolf\nkr\ntp2 14 br\nsp4 9 rb\n"
                  "1 lang Zauber 4\n1 ak\n3 z\nkr\n3 20\n:speichern " + before + "\n:liste\n");
         ASSERT_TRUE(run.wait_for("Kampfgruppen:")) << run.out();
+        ASSERT_TRUE(journal_reaches(state + "/tharnok/terminal.thk", read_file(before)));
         const int status = run.kill_hard();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }

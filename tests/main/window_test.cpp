@@ -656,6 +656,7 @@ TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
     for (const char* line : {"add Hagen 12", "add Kunar 9", "kr", "1 lang Zauber 3", "ini2 4"})
         app().do_it(line);
     const std::string fight = encode_save(app().list1());
+    EXPECT_EQ(app().journal().flush(), ""); // written behind the commands
     ASSERT_TRUE(fs::exists(journal));
     // A killed process never reaches the shutdown that removes the file.
     const std::string left = read_file(journal);

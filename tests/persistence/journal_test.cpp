@@ -1,6 +1,6 @@
 // The recovery file: written after every change, replaced whole, removed at a normal
 // end, kept by one run at a time, found in the state folder of the base-directory
-// convention.
+// convention; its writer thread keeps only the newest text and tells of a failure.
 #include "persistence/journal.hpp"
 
 #include "combatlist/session.hpp"
@@ -8,8 +8,13 @@
 #include "persistence/savefile.hpp"
 #include "support/fixture.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace tharnok;
 using namespace tharnok::testing;
@@ -29,7 +34,10 @@ TEST(Journal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     Journal journal(file);
     EXPECT_FALSE(journal.left_behind());
     Session session(env.services);
-    session.on_change = [&](const combatlist& list) { EXPECT_EQ(journal.write(list), ""); };
+    session.on_change = [&](const combatlist& list) {
+        EXPECT_EQ(journal.write(list), "");
+        EXPECT_EQ(journal.flush(), "");
+    };
     session.do_it("add Hagen 12");
     EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
     add_nsc(session.list(), 2, "Söldner");
@@ -71,13 +79,104 @@ TEST(Journal, OneRunAtATimeKeepsTheFile) {
     EXPECT_EQ(third.file(), file);
 }
 
-TEST(Journal, AFileThatCannotBeWrittenIsSaidInGerman) {
+// A writer that holds its first write until released and keeps every text it wrote.
+class HeldWrites {
+public:
+    Journal::WriteFile writer() {
+        return [this](const std::string& path, const std::string& text) {
+            {
+                std::unique_lock lock(m_);
+                started_ = true;
+                cv_.notify_all();
+                cv_.wait(lock, [this] { return released_; });
+                texts_.push_back(text);
+            }
+            write_file_atomically(path, text);
+        };
+    }
+    void wait_until_started() {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [this] { return started_; });
+    }
+    void release() {
+        std::lock_guard lock(m_);
+        released_ = true;
+        cv_.notify_all();
+    }
+    std::vector<std::string> texts() {
+        std::lock_guard lock(m_);
+        return texts_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool started_ = false, released_ = false;
+    std::vector<std::string> texts_;
+};
+
+TEST(Journal, WhileTheDiskIsBusyOnlyTheNewestEncounterWaitsAndIsWrittenBeforeTheEnd) {
+    Env env;
+    TempDir dir;
+    const auto file = dir.path() / "desktop.thk";
+    HeldWrites held;
+    std::string last;
+    {
+        Journal journal(file, held.writer());
+        Session session(env.services);
+        session.on_change = [&](const combatlist& list) { EXPECT_EQ(journal.write(list), ""); };
+        session.do_it("add Hagen 12");
+        held.wait_until_started(); // the writer is busy with the first encounter
+        for (const char* line : {"add Kunar 9", "kr", "1 lang Zauber 3", "ini2 4"})
+            session.do_it(line); // none of these waits for the disk
+        last = encode_save(session.list());
+        held.release();
+    } // the journal goes without the normal end: what was handed over is written first
+    ASSERT_EQ(held.texts().size(), 2u) << "the encounters in between were dropped for the newest";
+    EXPECT_EQ(as_saved(file, env.services), last);
+}
+
+TEST(Journal, TheNormalEndWaitsForAWriteUnderWayAndDropsWhatWaits) {
+    Env env;
+    TempDir dir;
+    const auto file = dir.path() / "desktop.thk";
+    HeldWrites held;
+    Journal journal(file, held.writer());
+    add_nsc(env.list, 1, "Söldner");
+    EXPECT_EQ(journal.write(env.list), "");
+    held.wait_until_started();
+    EXPECT_EQ(journal.write(env.list), ""); // waits behind the first
+    std::thread disk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.release();
+    });
+    journal.remove();
+    disk.join();
+    EXPECT_EQ(journal.flush(), ""); // whatever was still to come has come
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the write under way came after the removal";
+    EXPECT_EQ(held.texts().size(), 1u);
+    // The journal goes on after a removal (the desktop program's "Nein").
+    EXPECT_EQ(journal.write(env.list), "");
+    EXPECT_EQ(journal.flush(), "");
+    EXPECT_EQ(as_saved(file, env.services), encode_save(env.list));
+}
+
+TEST(Journal, AFailedWriteIsToldInGermanAtALaterWriteAndOnlyOnce) {
     Env env;
     TempDir dir;
     write_bytes(in_dir(dir, "belegt"), "");
     Journal journal(dir.path() / "belegt" / "tharnok.thk");
-    const std::string failure = journal.write(env.list);
-    EXPECT_EQ(failure.rfind("Kann den Ordner " + in_dir(dir, "belegt") + " nicht anlegen: ", 0), 0u) << failure;
+    const std::string reason = "Kann den Ordner " + in_dir(dir, "belegt") + " nicht anlegen: ";
+    EXPECT_EQ(journal.write(env.list), "") << "taken; the writer fails after the command";
+    std::string told;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (told.empty() && std::chrono::steady_clock::now() < end)
+        told = journal.write(env.list);
+    EXPECT_EQ(told.rfind(reason, 0), 0u) << told;
+    // The write handed over with that answer fails too, and is told once.
+    const std::string again = journal.flush();
+    EXPECT_EQ(again.rfind(reason, 0), 0u) << again;
+    EXPECT_EQ(journal.flush(), "");
 }
 
 TEST(Journal, TheStateFolderFollowsTheBaseDirectoryConvention) {
