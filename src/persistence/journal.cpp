@@ -114,9 +114,7 @@ struct Journal::Writer {
 
     std::string write(const Document& d) const {
         try {
-            std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
-            if (ec) return "Kann den Ordner " + file.parent_path().string() + " nicht anlegen: " + ec.message();
+            create_folder_of(file.string());
             // Replaced whole or not at all, as every save: a crash mid-write leaves
             // the previous state.
             const std::string text = assemble(d);
