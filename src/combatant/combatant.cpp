@@ -4,6 +4,7 @@
 #include "combatlist/combatlist.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tharnok {
 
@@ -173,6 +174,84 @@ bool combatant::check_bk2() const {
 bool combatant::check_sk2() const {
     if (is_pc()) return extra.is("sk2");
     return check_sk() && check_sf("Schildkampf II");
+}
+
+namespace {
+
+bool beyond(Num n, double bound) {
+    // A whole number is compared as one: as a real, 10^17 + 1 would be 10^17.
+    if (n.is_int()) {
+        const auto whole = static_cast<std::int64_t>(bound);
+        return n.int_value() > whole || n.int_value() < -whole;
+    }
+    return !std::isfinite(n.value()) || std::fabs(n.value()) > bound;
+}
+bool beyond(const Scalar& s, double bound) { return s.is_num() && beyond(s.num(), bound); }
+bool beyond(const std::optional<Num>& n, double bound) { return n && beyond(*n, bound); }
+template <class R> bool any_beyond(const R& range, double bound) {
+    for (const auto& n : range)
+        if (beyond(n, bound)) return true;
+    return false;
+}
+bool beyond(const std::optional<NumPair>& p, double bound) { return p && any_beyond(*p, bound); }
+bool beyond(const std::optional<std::vector<Num>>& v, double bound) { return v && any_beyond(*v, bound); }
+
+bool beyond(const Weapon& w, double bound) {
+    return any_beyond(w.TP, bound) || beyond(w.WM, bound) || beyond(w.TPKK, bound) || beyond(w.INI, bound) ||
+           beyond(w.BF, bound) || beyond(w.PW, bound) || beyond(w.star, bound) || beyond(w.Reichweiten, bound) ||
+           beyond(w.TPplus, bound) || beyond(w.Laden, bound) || beyond(w.minKK, bound) || beyond(w.AT, bound);
+}
+
+bool beyond(const Armor& a, double bound) {
+    for (Num n : {a.ko, a.br, a.ru, a.ba, a.ra, a.la, a.rb, a.lb, a.RS, a.BE})
+        if (beyond(n, bound)) return true;
+    return false;
+}
+
+bool beyond(const NumMap& m, double bound) {
+    for (const auto& [k, n] : m)
+        if (beyond(n, bound)) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> combatant::field_beyond(double bound) const {
+    // Every number of the record is looked at here; a new field must be added too.
+    static_assert(sizeof(combatant) == 1256, "a field was added to combatant: look at it in field_beyond()");
+    const std::vector<std::pair<const char*, bool>> fields = {
+        {"extra", beyond(extra, bound)},
+        {"wounds", any_beyond(wounds, bound)},
+        {"mods", any_beyond(mods, bound) ||
+                     std::any_of(mods.open.begin(), mods.open.end(),
+                                 [&](const auto& m) { return beyond(m.second, bound); })},
+        {"actions", any_beyond(actions, bound)},
+        {"attributes", any_beyond(attributes, bound)},
+        {"status", beyond(status.initiative, bound) || beyond(status.actionini, bound) ||
+                       beyond(status.sally, bound) || beyond(status.stun, bound) ||
+                       beyond(status.ongoing, bound) ||
+                       (status.onstore && std::any_of(status.onstore->args.begin(), status.onstore->args.end(),
+                                                      [&](const auto& a) { return beyond(a.second, bound); }))},
+        {"inibasis", beyond(inibasis, bound)},
+        {"wep", std::any_of(wep.begin(), wep.end(), [&](const auto& w) { return beyond(w.second, bound); })},
+        {"armor", armor && beyond(*armor, bound)},
+        {"charmods", charmods && beyond(*charmods, bound)},
+        {"skills", skills && beyond(*skills, bound)},
+        {"lep", beyond(lep, bound)},
+        {"lepmax", beyond(lepmax, bound)},
+        {"au", beyond(au, bound)},
+        {"aumax", beyond(aumax, bound)},
+        {"gs", beyond(gs, bound)},
+        {"atbasis", beyond(atbasis, bound)},
+        {"fkbasis", beyond(fkbasis, bound)},
+        {"pabasis", beyond(pabasis, bound)},
+        {"wthresh", wthresh && any_beyond(*wthresh, bound)},
+        {"atbias", beyond(atbias, bound)},
+        {"numactions", beyond(numactions, bound)},
+    };
+    for (const auto& [field, out] : fields)
+        if (out) return std::string(field);
+    return std::nullopt;
 }
 
 } // namespace tharnok

@@ -144,6 +144,9 @@ public:
     // True when `o` is this very record: every value alike in kind and value, every
     // shared part the same one. The undo history keeps the older of two such records.
     bool same_record(const combatant& o) const;
+    // The field of the first number of the record that is not finite or lies beyond
+    // ±`bound` ("lep", "mods", "wep" …); nullopt when every number lies within.
+    std::optional<std::string> field_beyond(double bound) const;
 
     // ---- fighter record: statuses, posture, style tests ----
     void update_posture(Posture posture);

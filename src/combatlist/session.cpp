@@ -35,10 +35,29 @@ void Session::share_unchanged() {
     }
 }
 
+void Session::keep_saveable() {
+    const auto& before = listhistory_.back().combatants.entries();
+    auto b = before.begin();
+    for (const auto& e : list1_.combatants.entries()) {
+        while (b != before.end() && b->slot < e.slot)
+            ++b;
+        // Only a fighter the command changed has a handle of its own.
+        if (b != before.end() && b->slot == e.slot && b->fighter == e.fighter) continue;
+        if (auto field = e.fighter->field_beyond(MAX_SAVED_MAGNITUDE)) {
+            services_.out.line(fmt("Der Befehl wurde zurückgenommen: das Feld \"%s\" von %s läge danach "
+                                   "außerhalb von ±%s.",
+                                   {*field, e.fighter->name, std::to_string(static_cast<std::int64_t>(MAX_SAVED_MAGNITUDE))}));
+            list1_.restore(listhistory_.back());
+            return;
+        }
+    }
+}
+
 void Session::do_it(const std::string& line) {
     push_snapshot();
     guarded([&] { list1_.process(line); });
     share_unchanged();
+    keep_saveable();
     history_.push_back(line);
     services_.out.line("");
     // A page that cannot be built is reported like a failed command; the window

@@ -49,6 +49,9 @@ private:
     // A fighter that the command reached but left as it was is shared with the
     // snapshot again, so the step keeps only what the command changed.
     void share_unchanged();
+    // A command on fighters loaded with huge values could carry a number past what a
+    // save file holds; it is taken back with one line, so what plays always saves.
+    void keep_saveable();
 
     Services& services_;
     // The one live list: every fighter on it and in its snapshots points here.

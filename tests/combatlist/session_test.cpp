@@ -62,3 +62,32 @@ TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
     EXPECT_TRUE(s.undo());
     EXPECT_EQ(s.list().combatants.at(1).status.ongoing, Num(1));
 }
+
+// A fighter loaded at the edge of what a save file holds: a wound that would lower a
+// value past it is taken back whole, so the encounter still saves and loads.
+TEST(Session, ACommandThatWouldCarryANumberPastTheSaveFileIsTakenBack) {
+    Env env;
+    combatant& ork = env.add_npc("Ork", 10.0);
+    ork.attributes[Attr::KK] = Num::integer(-100000000000000000);
+    env.data.skilltable["Selbstbeherrschung"] = Row{std::string("MU"), std::string("KO"), std::string("KK")};
+    (*ork.skills)["Selbstbeherrschung"] = Num(5);
+    Session s(env.services);
+    s.replace(env.list);
+    env.dice(6, {2});          // the chest wound's further damage
+    env.dice(20, {1, 1, 1});   // the self-control test, failed with such strength
+    env.dice(6, {3});          // stunned for 6 rounds
+    s.do_it("sp1 8 br"); // a chest wound lowers KO and KK by 1
+    const std::string said = env.out.take();
+    EXPECT_NE(said.find("Ork bekommt 1 Wunde(n) am Brust.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Der Befehl wurde zurückgenommen: das Feld \"attributes\" von Ork läge danach außerhalb "
+                        "von ±100000000000000000.\n"),
+              std::string::npos)
+        << said;
+    const combatant& after = s.list().combatants.at(1);
+    EXPECT_TRUE(after.attributes[Attr::KK].same(Num::integer(-100000000000000000)));
+    EXPECT_TRUE(after.wounds[Zone::br].same(Num(0)));
+    EXPECT_TRUE(after.lep->same(Num(30.0)));
+    // A value within the bound changes as usual.
+    s.do_it("ini1 -3");
+    EXPECT_TRUE(s.list().combatants.at(1).status.initiative.same(Num(7.0)));
+}
