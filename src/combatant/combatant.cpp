@@ -219,38 +219,31 @@ bool beyond(const NumMap& m, double bound) {
 std::optional<std::string> combatant::field_beyond(double bound) const {
     // Every number of the record is looked at here; a new field must be added too.
     static_assert(sizeof(combatant) == 1256, "a field was added to combatant: look at it in field_beyond()");
-    const std::vector<std::pair<const char*, bool>> fields = {
-        {"extra", beyond(extra, bound)},
-        {"wounds", any_beyond(wounds, bound)},
-        {"mods", any_beyond(mods, bound) ||
-                     std::any_of(mods.open.begin(), mods.open.end(),
-                                 [&](const auto& m) { return beyond(m.second, bound); })},
-        {"actions", any_beyond(actions, bound)},
-        {"attributes", any_beyond(attributes, bound)},
-        {"status", beyond(status.initiative, bound) || beyond(status.actionini, bound) ||
-                       beyond(status.sally, bound) || beyond(status.stun, bound) ||
-                       beyond(status.ongoing, bound) ||
-                       (status.onstore && std::any_of(status.onstore->args.begin(), status.onstore->args.end(),
-                                                      [&](const auto& a) { return beyond(a.second, bound); }))},
-        {"inibasis", beyond(inibasis, bound)},
-        {"wep", std::any_of(wep.begin(), wep.end(), [&](const auto& w) { return beyond(w.second, bound); })},
-        {"armor", armor && beyond(*armor, bound)},
-        {"charmods", charmods && beyond(*charmods, bound)},
-        {"skills", skills && beyond(*skills, bound)},
-        {"lep", beyond(lep, bound)},
-        {"lepmax", beyond(lepmax, bound)},
-        {"au", beyond(au, bound)},
-        {"aumax", beyond(aumax, bound)},
-        {"gs", beyond(gs, bound)},
-        {"atbasis", beyond(atbasis, bound)},
-        {"fkbasis", beyond(fkbasis, bound)},
-        {"pabasis", beyond(pabasis, bound)},
-        {"wthresh", wthresh && any_beyond(*wthresh, bound)},
-        {"atbias", beyond(atbias, bound)},
-        {"numactions", beyond(numactions, bound)},
+    auto any_arg = [&](const Onstore& o) {
+        return std::any_of(o.args.begin(), o.args.end(), [&](const auto& a) { return beyond(a.second, bound); });
     };
-    for (const auto& [field, out] : fields)
-        if (out) return std::string(field);
+    if (beyond(extra, bound)) return "extra";
+    if (any_beyond(wounds, bound)) return "wounds";
+    if (any_beyond(mods, bound) ||
+        std::any_of(mods.open.begin(), mods.open.end(), [&](const auto& m) { return beyond(m.second, bound); }))
+        return "mods";
+    if (any_beyond(actions, bound)) return "actions";
+    if (any_beyond(attributes, bound)) return "attributes";
+    if (beyond(status.initiative, bound) || beyond(status.actionini, bound) || beyond(status.sally, bound) ||
+        beyond(status.stun, bound) || beyond(status.ongoing, bound) || (status.onstore && any_arg(*status.onstore)))
+        return "status";
+    if (beyond(inibasis, bound)) return "inibasis";
+    if (std::any_of(wep.begin(), wep.end(), [&](const auto& w) { return beyond(w.second, bound); })) return "wep";
+    if (armor && beyond(*armor, bound)) return "armor";
+    if (charmods && beyond(*charmods, bound)) return "charmods";
+    if (skills && beyond(*skills, bound)) return "skills";
+    const std::pair<const char*, const std::optional<Num>*> numbers[] = {
+        {"lep", &lep},           {"lepmax", &lepmax},   {"au", &au},         {"aumax", &aumax},
+        {"gs", &gs},             {"atbasis", &atbasis}, {"fkbasis", &fkbasis}, {"pabasis", &pabasis},
+        {"atbias", &atbias},     {"numactions", &numactions}};
+    for (const auto& [field, n] : numbers)
+        if (beyond(*n, bound)) return field;
+    if (wthresh && any_beyond(*wthresh, bound)) return "wthresh";
     return std::nullopt;
 }
 
