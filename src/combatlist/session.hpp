@@ -17,7 +17,11 @@ public:
 
     combatlist& list() { return list1_; }
     const combatlist& list() const { return list1_; }
-    const std::vector<std::string>& history() const { return history_; }
+    // The command lines in the order typed. A deque, like the snapshots: a vector
+    // would move every line each time it grew, one step in a long battle paying for
+    // thousands.
+    using History = std::deque<std::string>;
+    const History& history() const { return history_; }
     std::size_t undo_depth() const { return listhistory_.size(); }
     // The snapshots, oldest first.
     const std::deque<combatlist::State>& snapshots() const { return listhistory_; }
@@ -58,7 +62,7 @@ private:
     combatlist list1_;
     // A deque never moves what it holds, so no step pays for the history's growth.
     std::deque<combatlist::State> listhistory_;
-    std::vector<std::string> history_;
+    History history_;
 };
 
 // The one German line that describes a fault inside a command.

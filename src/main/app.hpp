@@ -79,7 +79,7 @@ public:
     Services& services() { return *services_; }
     Dialogs& dialogs() { return *dialogs_; }
     Journal& journal() { return journal_; }
-    const std::vector<std::string>& history() const { return session_->history(); }
+    const Session::History& history() const { return session_->history(); }
     // Position while browsing the history: 0, or -k for the k-th newest entry.
     std::int64_t counter = 0;
 

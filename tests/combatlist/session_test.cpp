@@ -17,7 +17,7 @@ TEST(Session, EveryLineLeavesASnapshotAndHistoryEntry) {
     s.do_it("add Ulf 10");
     s.do_it("clear");
     EXPECT_EQ(renders, 2); // once a fighter was added, also after clear
-    EXPECT_EQ(s.history(), (std::vector<std::string>{"", "kr", "add Ulf 10", "clear"}));
+    EXPECT_EQ(s.history(), (Session::History{"", "kr", "add Ulf 10", "clear"}));
     EXPECT_EQ(s.undo_depth(), 4u);
     EXPECT_EQ(env.out.take(), "\nNeue Kamprunde (2)\n\n\n\n");
 }

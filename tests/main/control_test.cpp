@@ -514,7 +514,7 @@ TEST_F(PanelTest, BackIsTheUndoStepWithoutDoIt) {
     press(p.back_button);
     EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\n");
     EXPECT_TRUE(app().list1().combatants.empty());
-    EXPECT_EQ(app().history(), std::vector<std::string>{"add Hagen 12"});
+    EXPECT_EQ(app().history(), Session::History{"add Hagen 12"});
     EXPECT_EQ(depth(), 0u);
     EXPECT_EQ(page(), app().list1().get_status());
 }

@@ -128,7 +128,7 @@ TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
     enter("");
     EXPECT_EQ(messages(), "\n");
     EXPECT_EQ(depth(), 1u);
-    EXPECT_EQ(app().history(), std::vector<std::string>{""});
+    EXPECT_EQ(app().history(), Session::History{""});
     EXPECT_EQ(page(), " "); // no fighter was ever added
     EXPECT_EQ(shown_line(), "");
 }
@@ -170,7 +170,7 @@ TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
     enter("back"); // nothing left to undo
     EXPECT_EQ(new_messages(), "");
     // The undo word is never recorded.
-    EXPECT_EQ(app().history(), (std::vector<std::string>{"add Hagen 12", "add Ulf 8", "kr"}));
+    EXPECT_EQ(app().history(), (Session::History{"add Hagen 12", "add Ulf 8", "kr"}));
 }
 
 TEST_F(DeskTest, BackWithABlankIsAnOrdinaryLine) {
