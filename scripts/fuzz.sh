@@ -8,8 +8,10 @@
 #   scripts/fuzz.sh fuzz_savefile=2 fuzz_sections=3   these, with so many jobs each
 # The run works on copies of the targets in build-fuzz/long/bin, so rebuilding
 # during a run does not disturb it; each job's log is
-# build-fuzz/long/<target>/fuzz-<n>.log. Findings land in fuzz/findings/. At the end
+# build-fuzz/long/<target>/fuzz-<n>.log (THARNOK_FUZZ_LONG names another folder for
+# a second run beside one still going). Findings land in fuzz/findings/. At the end
 # it prints each target's summed executions (and the interpreter's command lines).
+# FUZZ_RUNS sets the executions of each reader target (default ten million).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -25,13 +27,13 @@ cmake --build build-fuzz -j"$jobs" --target fuzz_savefile fuzz_ruletable fuzz_se
 
 specs=("$@")
 [ ${#specs[@]} -gt 0 ] || specs=(fuzz_savefile=2 fuzz_sections=3 fuzz_ruletable=3 fuzz_interpreter=2)
-long=build-fuzz/long
+long=${THARNOK_FUZZ_LONG:-build-fuzz/long}
 mkdir -p "$long/bin"
 pids=()
 for spec in "${specs[@]}"; do
   t=${spec%%=*} n=${spec#*=}
   [ "$n" != "$spec" ] || n=1
-  runs=10000000
+  runs=${FUZZ_RUNS:-10000000}
   [ "$t" = fuzz_interpreter ] && runs=$interpreter_runs
   cp "build-fuzz/fuzz/$t" "$long/bin/$t"
   rm -rf "${long:?}/$t"
