@@ -10,7 +10,10 @@
 #include "cli/cli_app.hpp"
 #include "persistence/savefile.hpp"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace tharnok;
 using namespace tharnok::fuzz;
@@ -37,34 +40,74 @@ std::string state_text(const combatlist& list) {
     }
 }
 
+// The values of a fighter's shared members (copy-on-write), taken apart from the
+// fighter. same_record compares these members by identity only, so a write into one
+// that goes around the copy-on-write would change the undo history's fighter too and
+// not show there; these copies show it.
+struct SharedValues {
+    std::optional<std::string> archetype, desc;
+    std::map<WepKey, Weapon> wep;
+    std::optional<Armor> armor;
+    std::optional<NumMap> charmods;
+    std::optional<std::vector<std::string>> sfs;
+    std::optional<NumMap> skills;
+    std::optional<std::vector<Num>> wthresh;
+    std::optional<Onstore> onstore;
+    std::map<std::int64_t, bool> attacks;
+    friend bool operator==(const SharedValues&, const SharedValues&) = default;
+};
+// A new member of combatant must be looked at here too (a shared one added above).
+static_assert(sizeof(combatant) == 1256, "a field was added to combatant: add it to SharedValues if it is shared");
+
+SharedValues shared_values(const combatant& c) {
+    return {c.archetype.optional(), c.desc.optional(), c.wep.get(),   c.armor.optional(),
+            c.charmods.optional(),  c.sfs.optional(),  c.skills.optional(), c.wthresh.optional(),
+            c.status.onstore.optional(), c.combatstatus.attacks.get()};
+}
+
 // The encounter before a line, for the undo check: everything an undo step brings
-// back, with a copy of every fighter of its own. The copies hold the fighters'
-// shared members too, so a command that writes to one of them through the program's
-// own copy-on-write clones it first, and a command that writes to a fighter it
-// shares with the undo history changes the live one but not the copy.
-combatlist::State before_line(const combatlist& list) {
-    combatlist::State s = list.state();
-    for (auto& e : s.combatants.entries())
+// back, with a copy of every fighter of its own and the values of its shared
+// members. The copies hold the fighters' shared members too, so a command that
+// writes to one of them through the copy-on-write clones it first, and a command
+// that writes to a fighter it shares with the undo history changes the live one
+// but not the copy.
+struct Before {
+    combatlist::State state;
+    std::vector<SharedValues> shared;
+};
+
+Before before_line(const combatlist& list) {
+    Before b{list.state(), {}};
+    for (auto& e : b.state.combatants.entries()) {
         e.fighter = std::make_shared<combatant>(*e.fighter);
-    return s;
+        b.shared.push_back(shared_values(*e.fighter));
+    }
+    return b;
 }
 
 // True when `list` is the encounter `before` was taken from. A fighter whose record
 // equals its copy (same_record: every value equal, every shared member the same one)
-// is unchanged; one that does not may still be equal, and the save text decides.
-bool restored(const combatlist& list, const combatlist::State& before, Services& services) {
-    if (list.light != before.light || list.debug != before.debug || list.round_counter != before.round_counter ||
-        list.ground != before.ground || list.set != before.set)
+// and whose shared members hold the values they held is unchanged; one whose record
+// differs may still be equal, and the save text decides.
+bool restored(const combatlist& list, const Before& before, Services& services) {
+    const combatlist::State& then_state = before.state;
+    if (list.light != then_state.light || list.debug != then_state.debug ||
+        list.round_counter != then_state.round_counter || list.ground != then_state.ground ||
+        list.set != then_state.set)
         return false;
     const auto& now = list.combatants.entries();
-    const auto& then = before.combatants.entries();
+    const auto& then = then_state.combatants.entries();
     if (now.size() != then.size()) return false;
     bool same = true;
     for (std::size_t i = 0; same && i < now.size(); ++i)
         same = now[i].slot == then[i].slot && now[i].fighter->same_record(*then[i].fighter);
-    if (same) return true;
+    if (same) {
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (!(shared_values(*now[i].fighter) == before.shared[i])) return false;
+        return true;
+    }
     combatlist old(services);
-    old.restore(before);
+    old.restore(then_state);
     return state_text(old) == state_text(list);
 }
 
@@ -105,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Session& session = app.session();
         if (line != "back" && (line.empty() || line[0] != ':')) {
             // Undo is exact: the line, undone, leaves the encounter as it was.
-            const combatlist::State before = before_line(session.list());
+            const Before before = before_line(session.list());
             session.do_it(line);
             session.undo();
             if (!restored(session.list(), before, services))
