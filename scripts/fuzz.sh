@@ -25,14 +25,14 @@ CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHAR
   -DTHARNOK_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_savefile fuzz_ruletable fuzz_sections fuzz_interpreter
 
-specs=("$@")
-[ ${#specs[@]} -gt 0 ] || specs=(fuzz_savefile=2 fuzz_sections=3 fuzz_ruletable=3 fuzz_interpreter=2)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_savefile=2 fuzz_sections=3 fuzz_ruletable=3 fuzz_interpreter=2)
 long=${THARNOK_FUZZ_LONG:-build-fuzz/long}
 mkdir -p "$long/bin"
 pids=()
-for spec in "${specs[@]}"; do
-  t=${spec%%=*} n=${spec#*=}
-  [ "$n" != "$spec" ] || n=1
+for target in "${targets[@]}"; do
+  t=${target%%=*} n=${target#*=}
+  [ "$n" != "$target" ] || n=1
   runs=${FUZZ_RUNS:-10000000}
   [ "$t" = fuzz_interpreter ] && runs=$interpreter_runs
   cp "build-fuzz/fuzz/$t" "$long/bin/$t"
@@ -45,8 +45,8 @@ for spec in "${specs[@]}"; do
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-for spec in "${specs[@]}"; do
-  t=${spec%%=*}
+for target in "${targets[@]}"; do
+  t=${target%%=*}
   echo "$t:"
   cat "$long/$t"/fuzz-*.log | awk -v t="$t" '
     /^stat::number_of_executed_units/ { units += $2; jobs++ }
