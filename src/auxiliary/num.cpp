@@ -105,6 +105,10 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+std::string too_large_text(const std::string& written) {
+    return "\"" + written + "\" ist zu groß (höchstens " + std::to_string(MAX_WHOLE) + ").";
+}
+
 bool within_range(Num v) {
     if (v.is_int()) return v.int_value() <= MAX_WHOLE && v.int_value() >= -MAX_WHOLE;
     return std::isfinite(v.value()) && std::fabs(v.value()) <= MAX_MAGNITUDE;

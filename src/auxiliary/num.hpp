@@ -129,8 +129,12 @@ inline constexpr std::int64_t MAX_WHOLE = 1'000'000'000'000'000;
 // writes loads again; the overview's cells add at most a few dozen such numbers and
 // stay far inside 64 bits, so no cell is cut off at the largest whole number.
 inline constexpr double MAX_SAVED_MAGNITUDE = 1.0e17;
+inline constexpr std::int64_t MAX_SAVED_WHOLE = 100'000'000'000'000'000;
+static_assert(static_cast<double>(MAX_WHOLE) == MAX_MAGNITUDE && static_cast<double>(MAX_SAVED_WHOLE) == MAX_SAVED_MAGNITUDE);
 // True when the value is finite and within MAX_MAGNITUDE.
 bool within_range(Num v);
+// How a data file's number beyond MAX_MAGNITUDE, as `written`, is refused.
+std::string too_large_text(const std::string& written);
 
 // The first whole number written in `line` (a run of digits, with the sign before it,
 // not part of a real) that lies beyond MAX_MAGNITUDE, as written.

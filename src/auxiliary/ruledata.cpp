@@ -131,7 +131,7 @@ struct Cell {
     // bounds a save file holds.
     Num bounded(std::size_t column, const std::string& s, Num v) const {
         if (!within_range(v))
-            fail(column, "\"" + s + "\" ist zu groß (höchstens " + std::to_string(MAX_WHOLE) + ").");
+            fail(column, too_large_text(s));
         return v;
     }
     Num real(std::size_t column) const { return real_of(column, text(column)); }

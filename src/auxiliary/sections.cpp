@@ -25,8 +25,7 @@ const std::vector<std::string>& list_of(const Section& s, const DataLine& line, 
 // What a fighter draws from a data file stays within the bounds a save file holds.
 Num bounded_in(const Section& s, const DataLine& line, std::size_t i, const std::string& text, Num v) {
     if (!within_range(v))
-        s.fail(line, "Feld " + num_str(line.file_field(i)) + ": \"" + text + "\" ist zu groß (höchstens " +
-                         std::to_string(MAX_WHOLE) + ").");
+        s.fail(line, "Feld " + num_str(line.file_field(i)) + ": " + too_large_text(text));
     return v;
 }
 

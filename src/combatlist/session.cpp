@@ -46,7 +46,7 @@ void Session::keep_saveable() {
         if (auto field = e.fighter->field_beyond(MAX_SAVED_MAGNITUDE)) {
             services_.out.line(fmt("Der Befehl wurde zurückgenommen: das Feld \"%s\" von %s läge danach "
                                    "außerhalb von ±%s.",
-                                   {*field, e.fighter->name, std::to_string(static_cast<std::int64_t>(MAX_SAVED_MAGNITUDE))}));
+                                   {*field, e.fighter->name, std::to_string(MAX_SAVED_WHOLE)}));
             list1_.restore(listhistory_.back());
             return;
         }

@@ -30,7 +30,7 @@ inline constexpr std::int64_t MAX_COUNT = combatant::MAX_COUNT;
 inline constexpr std::int64_t MAX_SLOT = combatlist::MAX_SLOT;
 inline constexpr std::int64_t MAX_ROUND = combatlist::MAX_ROUND;
 // Every other number of a fighter, whole or real, lies within ±MAX_SAVE.
-inline constexpr std::int64_t MAX_SAVE = static_cast<std::int64_t>(MAX_SAVED_MAGNITUDE);
+inline constexpr std::int64_t MAX_SAVE = MAX_SAVED_WHOLE;
 
 // A mapping whose keys are whole numbers or texts ("combatstatus", "wep").
 using KeyedDict = std::map<WepKey, json>;
