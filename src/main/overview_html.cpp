@@ -220,15 +220,30 @@ OverviewHtml::OverviewHtml(wxWindow* parent)
 
 OverviewHtml::~OverviewHtml() = default; // the pieces belong to the root cell
 
+namespace {
+
+// While it lives the window's parser measures on a client DC in text mode, at the
+// window's pixel scale and the fonts' own size, as the window itself parses a page;
+// one DC serves every piece of a new page.
+class ParsingDC {
+public:
+    ParsingDC(wxWindow* window, wxHtmlWinParser* parser) : dc_(window), parser_(parser) {
+        dc_.SetMapMode(wxMM_TEXT);
+        parser_->SetDC(&dc_, parser_->GetPixelScale(), 1.0);
+    }
+    ~ParsingDC() { parser_->SetDC(nullptr, parser_->GetPixelScale(), 1.0); }
+    ParsingDC(const ParsingDC&) = delete;
+    ParsingDC& operator=(const ParsingDC&) = delete;
+
+private:
+    wxClientDC dc_;
+    wxHtmlWinParser* parser_;
+};
+
+} // namespace
+
 wxHtmlContainerCell* OverviewHtml::parse(const std::string& html) {
-    // As the window itself parses a page: on a client DC in text mode, at its pixel
-    // scale and the fonts' own size.
-    wxClientDC dc(this);
-    dc.SetMapMode(wxMM_TEXT);
-    m_Parser->SetDC(&dc, m_Parser->GetPixelScale(), 1.0);
-    auto* top = static_cast<wxHtmlContainerCell*>(m_Parser->Parse(u8(html)));
-    m_Parser->SetDC(nullptr, m_Parser->GetPixelScale(), 1.0);
-    return top;
+    return static_cast<wxHtmlContainerCell*>(m_Parser->Parse(u8(html)));
 }
 
 bool OverviewHtml::make_row(Row& row) {
@@ -339,12 +354,15 @@ void OverviewHtml::show(const std::string& page) {
     rows_ = std::move(next);
 
     bool ok = true;
-    for (Row& row : rows_)
-        if (!row.cell && !make_row(row)) ok = false;
-    if (parts.heading != heading_text_ || !heading_) {
-        delete heading_;
-        heading_text_ = std::string(parts.heading);
-        heading_ = parse(heading_text_);
+    {
+        const ParsingDC measuring(this, m_Parser);
+        for (Row& row : rows_)
+            if (!row.cell && !make_row(row)) ok = false;
+        if (parts.heading != heading_text_ || !heading_) {
+            delete heading_;
+            heading_text_ = std::string(parts.heading);
+            heading_ = parse(heading_text_);
+        }
     }
     if (!ok || !heading_) {
         // A row the parser shaped unexpectedly: the page as a whole.

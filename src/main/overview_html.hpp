@@ -39,7 +39,7 @@ private:
         std::vector<int> widest;    // and the width it takes without wrapping
     };
 
-    wxHtmlContainerCell* parse(const std::string& html);
+    wxHtmlContainerCell* parse(const std::string& html); // inside a ParsingDC
     bool make_row(Row& row);
     void take_pieces_out();
     void drop_pieces();
