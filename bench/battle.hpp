@@ -1,10 +1,14 @@
 #pragma once
-// What the benchmarks share: a sink that drops every line, and a combat list filled
-// from the shipped groups in turn. Uses only the combat list's public surface, so it
-// also builds against older versions of the core for side-by-side comparisons.
+// What the benchmarks share: a sink that drops every line, the setting a session runs
+// in, a combat list filled from the shipped groups in turn. Uses only the combat
+// list's and the session's public surface, so it also builds against older versions
+// of the core for side-by-side comparisons.
 #include "combatlist/combatlist.hpp"
+#include "combatlist/session.hpp"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +18,24 @@ namespace tharnok::bench {
 struct NullOutput final : Output {
     void line(std::string_view) override {}
 };
+
+// Seeded dice, the sink and the rule data, in the order a session needs them made.
+struct Setting {
+    EngineRandom rng{20261218};
+    NullOutput out;
+    RuleData data = RuleData::load();
+    Services services{rng, out, data};
+};
+
+// The overview page built after every step, as the desktop program does.
+inline void render_pages(Session& session) {
+    session.render = [](const combatlist& l) {
+        std::string page = l.get_status();
+        benchmark::DoNotOptimize(page);
+    };
+}
+
+inline double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The groups the fighters are drawn from, in turn.
 inline const std::vector<std::string> GROUPS = {"Räuberbande", "Söldnerhaufen", "Orkhorde", "Wolfsrudel",

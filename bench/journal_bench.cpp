@@ -18,11 +18,7 @@ using namespace tharnok;
 
 namespace {
 
-struct Battle {
-    EngineRandom rng{20261218};
-    bench::NullOutput out;
-    RuleData data = RuleData::load();
-    Services services{rng, out, data};
+struct Battle : bench::Setting {
     Session session{services};
     std::filesystem::path folder;
     Journal journal;
@@ -34,10 +30,7 @@ struct Battle {
             journal = Journal(folder / "tharnok" / "desktop.thk");
             session.on_change = [this](const combatlist& l) { benchmark::DoNotOptimize(journal.write(l)); };
         }
-        session.render = [](const combatlist& l) {
-            std::string page = l.get_status();
-            benchmark::DoNotOptimize(page);
-        };
+        bench::render_pages(session);
         bench::fill(session.list(), fighters);
         session.do_it("kr");
     }
@@ -47,7 +40,7 @@ struct Battle {
     }
 };
 
-double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench::seconds_of;
 
 // Handing the recovery file to its writer thread: what a command waits for. The
 // writer is given time to finish outside the timing, so each write finds it idle.

@@ -24,18 +24,11 @@ namespace {
 
 // One encounter with `fighters` fighters from the shipped groups, the overview page
 // rendered after every step as the desktop program does.
-struct Battle {
-    EngineRandom rng{20261218};
-    bench::NullOutput out;
-    RuleData data = RuleData::load();
-    Services services{rng, out, data};
+struct Battle : bench::Setting {
     std::unique_ptr<Session> session = std::make_unique<Session>(services);
 
     explicit Battle(std::int64_t fighters) {
-        session->render = [](const combatlist& l) {
-            std::string page = l.get_status();
-            benchmark::DoNotOptimize(page);
-        };
+        bench::render_pages(*session);
         bench::fill(session->list(), fighters);
         session->do_it("kr");
     }
@@ -50,7 +43,7 @@ struct Battle {
     }
 };
 
-double seconds_of(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench::seconds_of;
 
 // The processor time of this thread: a step's own work, without the time the shared
 // machine gave to other processes in between.
