@@ -2,21 +2,13 @@
 
 #include "auxiliary/errors.hpp"
 #include "auxiliary/num.hpp"
+#include "combatlist/commands.hpp"
 
 namespace tharnok {
 
-const AliasTable& COMMAND_ALIASES() {
-    static const AliasTable t = {
-        {"direktaktion_ausfall", {"q", "aus"}}, {"direktaktion_entwaffnen", {"e"}},
-        {"ziehen", {"ziehen", "zie", "z"}},     {"aufstehen", {"aufstehen", "auf"}},
-        {"reaktion", {"rk", "reaktion"}},       {"aktion", {"ak", "aktion"}},
-    };
-    return t;
-}
-
 const std::vector<std::string>& aliases_of(std::string_view key) {
-    for (const auto& [k, words] : COMMAND_ALIASES())
-        if (k == key) return words;
+    for (const auto& c : commands())
+        if (!c.alias.empty() && c.alias == key) return c.words;
     throw InternalError("unknown command alias key: " + std::string(key));
 }
 

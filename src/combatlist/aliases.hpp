@@ -1,18 +1,14 @@
 #pragma once
-// The command words that more than one place needs (interpreter, help texts,
-// control panel): the single place where they are defined.
+// The command aliases: the words of the registry rows that carry an alias key
+// ("ziehen", "direktaktion_ausfall"), looked up by that key.
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tharnok {
 
-using AliasTable = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-const AliasTable& COMMAND_ALIASES();
 const std::vector<std::string>& aliases_of(std::string_view key);
 bool matches_alias(std::string_view token, std::string_view key);
 // The first word of `key` that the token starts with, the rest being digits; "" when none.

@@ -1,7 +1,7 @@
 #pragma once
-// Internals of the command interpreter shared by its parts: the token cursor and
-// the tables of command words (general commands, words after a fighter's slot
-// number, commands on a target), which the help texts document.
+// Internals of the command interpreter shared by its parts: the token cursor, what a
+// fighter line has gathered before its command word, and the readers that more than
+// one command uses. The command words themselves are the rows of commands.hpp.
 
 #include "combatlist/combatlist.hpp"
 
@@ -21,13 +21,14 @@ struct Tokens {
     std::string take() { return tok[focus++]; }
 };
 
-// What the reader of a fighter line has gathered before the command word.
+// What the reader of a fighter line has gathered before the command word, and the word.
 struct FighterLine {
     std::int64_t slot = 0;
     std::string hand = "0"; // "0" (default), "ra", "la", or a beast's attack number
     std::string distance = "N";
     ManeuverList maneuvers;
     bool melee = false;
+    std::string word; // the command word (a skill's name, a maneuver token)
 };
 
 struct CommandContext {
@@ -37,38 +38,19 @@ struct CommandContext {
     FighterLine& line;
 };
 
-using CommandHandler = void (*)(CommandContext&);
-
-// One command word after a slot number. A null handler is a word whose procedure
-// this build lacks: it is answered with the unknown-command message.
-struct FighterCommand {
-    std::vector<std::string> words;
-    CommandHandler run;
-    bool pc_allowed; // player characters hold no values; others are refused for them
-};
-
-const std::vector<FighterCommand>& fighter_commands();
-
-// A general command: the whole first token is one of its words; `run` reads the
-// tokens after it.
-struct GeneralCommand {
-    std::vector<std::string> words;
-    void (*run)(combatlist&, Tokens&);
-};
-const std::vector<GeneralCommand>& general_commands();
-
-// A command on a target: one of its words glued to the target's slot number ("tp3").
-// `run` gets the slot, the fighter there and the tokens after the first.
-struct TargetCommand {
-    std::vector<std::string> words;
-    void (*run)(combatlist&, std::int64_t, combatant&, Tokens&);
-    bool pc_allowed;
-};
-const std::vector<TargetCommand>& target_commands();
-
 // The ranged form of a fighter line: the cursor stands after the distance token,
 // which it has not taken yet (ranged_exchange.cpp).
 void ranged_line(CommandContext& ctx);
+
+// The melee attack that a fighter line ends in (no command word, a hand or a distance
+// class before an unknown word, a maneuver token).
+void melee_attack(CommandContext& ctx);
+
+// Whether the word's first character is a letter of the attack maneuver table.
+bool is_maneuver_letter(const std::string& word);
+// Cuts "w4,f2" into letters and announcements; false when a piece is malformed.
+// An empty piece (",," or a trailing ",") is skipped.
+bool read_maneuvers(const std::string& word, ManeuverList& fl);
 
 // The refusal for commands that need values a player character does not hold.
 void refuse_for_pc(const combatant& c);

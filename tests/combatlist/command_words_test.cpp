@@ -1,6 +1,6 @@
 // Every command word that the help texts document is carried out: a well-formed line
 // with each of them never gets the unknown-command message.
-#include "combatlist/interpreter.hpp"
+#include "combatlist/commands.hpp"
 #include "support/data_env.hpp"
 #include "support/fighters.hpp"
 #include "support/fixture.hpp"
@@ -69,9 +69,16 @@ TEST(CommandWords, EveryDocumentedWordIsCarriedOut) {
     }();
 }
 
-TEST(CommandWords, NoWordAfterASlotNumberLacksItsProcedure) {
-    for (const auto& cmd : fighter_commands())
-        EXPECT_NE(cmd.run, nullptr) << cmd.words.front();
+// A word in two rows of one form would leave the later row unreachable.
+TEST(CommandWords, NoWordStandsInTwoRowsOfOneForm) {
+    for (Form form : {Form::general, Form::after_slot, Form::on_target, Form::front_end}) {
+        std::set<std::string> seen;
+        for (const Command* c : commands_of(form))
+            for (const auto& w : c->words) {
+                EXPECT_FALSE(w.empty());
+                EXPECT_TRUE(seen.insert(w).second) << w;
+            }
+    }
 }
 
 } // namespace

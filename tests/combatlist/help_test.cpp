@@ -4,7 +4,7 @@
 #include "auxiliary/rules.hpp"
 #include "combatlist/aliases.hpp"
 #include "combatlist/help.hpp"
-#include "combatlist/interpreter.hpp"
+#include "combatlist/commands.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -32,22 +32,6 @@ std::set<std::string> documented(std::initializer_list<const char*> topics) {
         for (const auto& e : find_help_topic(name)->entries)
             words.insert(e.words.begin(), e.words.end());
     return words;
-}
-
-// Every word of a dispatch table is documented (or listed here as one the help texts
-// leave out), and every documented word is dispatched (or listed as handled elsewhere).
-void expect_agree(const std::vector<std::vector<std::string>>& dispatched, const std::set<std::string>& help,
-                  const std::set<std::string>& undocumented, const std::set<std::string>& elsewhere) {
-    std::set<std::string> all;
-    for (const auto& words : dispatched) {
-        for (const auto& w : words) {
-            all.insert(w);
-            EXPECT_TRUE(help.count(w) || undocumented.count(w)) << "no help for \"" << w << "\"";
-            EXPECT_FALSE(help.count(w) && undocumented.count(w)) << "\"" << w << "\" has help after all";
-        }
-    }
-    for (const auto& w : help)
-        EXPECT_TRUE(all.count(w) || elsewhere.count(w)) << "help for \"" << w << "\", which no command has";
 }
 
 TEST(Help, TopicList) {
@@ -100,19 +84,15 @@ TEST(Help, AliasListsComeFromTheAliasTable) {
     EXPECT_THROW(format_aliases("gibtsnicht"), InternalError);
 }
 
-TEST(Help, CommandWordsAgreeWithTheInterpreterTables) {
-    std::vector<std::vector<std::string>> general, fighter, target;
-    for (const auto& c : general_commands())
-        general.push_back(c.words);
-    for (const auto& c : fighter_commands())
-        fighter.push_back(c.words);
-    for (const auto& c : target_commands())
-        target.push_back(c.words);
-    // "back" is the front ends' undo step, never the interpreter's.
-    expect_agree(general, documented({"allgemeine befehle"}), {"help", "debug"}, {"back"});
-    // The help names "runter"'s short form "ue"; "desc" and "attribute" are spare words.
-    expect_agree(fighter, documented({"aktive befehle", "infobefehle"}), {"debug", "desc", "attribute", "ru"}, {});
-    expect_agree(target, documented({"passive befehle"}), {}, {});
+// A command without a help entry is a fault, but for the words the help has always
+// left out.
+TEST(Help, OnlyTheseCommandsAreLeftOut) {
+    std::set<std::pair<Form, std::string>> left_out;
+    for (const auto& c : commands())
+        if (c.help.empty()) left_out.insert({c.form(), join(c.words, ",")});
+    const std::set<std::pair<Form, std::string>> expected = {
+        {Form::general, "help"}, {Form::general, "debug"}, {Form::after_slot, "debug"}};
+    EXPECT_TRUE(left_out == expected);
 }
 
 TEST(Help, CodesAgreeWithTheRuleTables) {

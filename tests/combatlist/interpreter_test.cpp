@@ -95,7 +95,7 @@ TEST(Interpreter, FighterLineWordsAndPlayerCharacters) {
     EXPECT_EQ(env.run("1 ra 20"), "");
     EXPECT_EQ(env.run("1  ak"), ""); // an empty word matches nothing
     for (const char* line :
-         {"1", "1 la", "1 N xyz", "1 w0", "1 i", "1 w", "1 20", "a1 12 br", "tp1 10", "e1"})
+         {"1", "1 la", "1 N xyz", "1 w0", "1 w4,fx", "1 i", "1 w", "1 20", "a1 12 br", "tp1 10", "e1"})
         EXPECT_EQ(env.run(line), pc) << line;
 }
 

@@ -2,7 +2,7 @@
 // echoes it, and runs it like a typed line.
 #include "desk_test.hpp"
 
-#include "combatlist/interpreter.hpp"
+#include "combatlist/commands.hpp"
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
@@ -216,22 +216,18 @@ TEST_F(PanelTest, EveryControlHasItsLabelTooltipAndMinimumSize) {
 
 // The panel's own labels name command words: each is one the interpreter carries out.
 TEST(PanelWords, EveryCodeIsACommandWordOfTheInterpreter) {
-    auto has = [](const auto& table, const std::string& word) {
-        for (const auto& command : table)
-            if (std::find(command.words.begin(), command.words.end(), word) != command.words.end()) return true;
-        return false;
-    };
+    auto has = [](Form form, const std::string& word) { return find_command(form, word) != nullptr; };
     const PanelChoices& c = PanelChoices::get();
     for (const auto& [label, code] : c.misc_dict) {
         const std::string word = code.substr(0, code.find(' ')); // "ru knie": the word "ru"
-        EXPECT_TRUE(has(fighter_commands(), word)) << label << ": " << code;
+        EXPECT_TRUE(has(Form::after_slot, word)) << label << ": " << code;
     }
     for (const auto& [label, prefix] : c.misc_target_dict)
-        EXPECT_TRUE(has(target_commands(), prefix)) << label << ": " << prefix;
+        EXPECT_TRUE(has(Form::on_target, prefix)) << label << ": " << prefix;
     for (const char* word : {"tp", "sp"})
-        EXPECT_TRUE(has(target_commands(), word)) << word;
+        EXPECT_TRUE(has(Form::on_target, word)) << word;
     for (const char* word : {"w20", "w6", "b", "clear", "kr", "l", "add"})
-        EXPECT_TRUE(has(general_commands(), word)) << word;
+        EXPECT_TRUE(has(Form::general, word)) << word;
 }
 
 // Each action and effect label of the lists, in their order, with the code it composes.
