@@ -112,6 +112,8 @@ public:
     // A fighter's sort key and overview cells, built again only when its record or
     // the light changed since the last page.
     const std::pair<std::int64_t, std::string>& html_row(std::int64_t slot, const combatant& c) const;
+    // The shown fighters' slots in the page's order.
+    std::vector<std::int64_t> shown_slots() const;
 
     // ---- ranged exchange (ranged_exchange.cpp) ----
     // Aims and starts the long action "Fernkampf" that carries the shot.

@@ -87,6 +87,13 @@ std::string combatlist::get_status() const {
     return page;
 }
 
+std::vector<std::int64_t> combatlist::shown_slots() const {
+    std::vector<std::int64_t> slots;
+    for (const auto& e : ordered(*this))
+        slots.push_back(e.slot);
+    return slots;
+}
+
 std::string combatlist::get_text_status() const {
     std::string text = "Kampfrunde: " + std::to_string(round_counter) + " (Sicht " + light + ": " +
                        std::to_string(light_modifier()) + ")\n";
