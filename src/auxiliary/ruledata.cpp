@@ -2,20 +2,24 @@
 #include "auxiliary/ruledata.hpp"
 
 #include "auxiliary/errors.hpp"
+#include "auxiliary/files.hpp"
+
+#include <cerrno>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace tharnok {
 
 std::vector<NumberedLine> read_lines(const std::string& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        throw DataError("Die Datei " + shown + " fehlt oder kann nicht gelesen werden.");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DataError("Die Datei " + shown + " kann nicht gelesen werden.");
+    std::string all;
+    try {
+        all = read_regular_file(path, shown, FileKind::data);
+    } catch (const FileError& e) {
+        // A missing file (or a folder in its place) is the usual fault of a data folder.
+        if (e.err() == ENOENT || e.err() == EISDIR || e.err() == ENOTDIR)
+            throw DataError("Die Datei " + shown + " fehlt oder kann nicht gelesen werden.");
+        throw DataError(e.what());
+    }
     // A byte-order mark is no part of the first line (editors on some systems add one).
     if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);
     std::vector<NumberedLine> lines;

@@ -83,7 +83,9 @@ bool cmd_neu(CliApp& app, const std::string& name) {
     Output& out = app.services().out;
     app.session().push_snapshot(); // first, as the add button does: every use is one undo step
     if (!listed(get_Ecombatants(app.services().data.root), name)) {
-        out.line("Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
+        const std::string refused = refused_entry(app.services().data.root, E_path, name);
+        out.line(refused.empty() ? "Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen."
+                                 : refused);
         return true;
     }
     const std::int64_t first = app.session().list().next_slot();
@@ -110,7 +112,9 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         return true;
     }
     if (!listed(get_Kcombatants(app.services().data.root), name)) {
-        out.line("Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen.");
+        const std::string refused = refused_entry(app.services().data.root, K_path, name);
+        out.line(refused.empty() ? "Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen."
+                                 : refused);
         return true;
     }
     const std::int64_t first = app.session().list().next_slot();

@@ -1,15 +1,15 @@
 // tharnok-cli: the terminal front end.
 #include "auxiliary/errors.hpp"
+#include "auxiliary/files.hpp"
 #include "cli/cli_app.hpp"
 #include "combatlist/datacheck.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <editline/readline.h>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 using namespace tharnok;
@@ -24,14 +24,15 @@ int usage_error(const std::string& msg) {
 }
 
 std::unique_ptr<Random> read_script(const std::string& path, std::string& error) {
-    std::error_code ec;
-    std::ifstream in(path);
-    // A folder opens like a file but gives no lines; it is no script either.
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        error = "Die Datei mit Zufallszahlen kann nicht gelesen werden: " + path;
+    std::string text;
+    try {
+        text = read_regular_file(path, path, FileKind::script);
+    } catch (const FileError& e) {
+        error = e.what();
         return nullptr;
     }
     auto rng = std::make_unique<ScriptedRandom>();
+    std::istringstream in(text);
     std::string line;
     int lineno = 0;
     while (std::getline(in, line)) {
@@ -44,10 +45,6 @@ std::unique_ptr<Random> read_script(const std::string& path, std::string& error)
             return nullptr;
         }
         rng->push(*v);
-    }
-    if (in.bad()) {
-        error = "Die Datei mit Zufallszahlen kann nicht gelesen werden: " + path;
-        return nullptr;
     }
     return rng;
 }

@@ -1,5 +1,6 @@
 // A fighter's overview row and its text reports.
 #include "auxiliary/errors.hpp"
+#include "auxiliary/html.hpp"
 #include "combatant/combatant.hpp"
 #include "combatlist/combatlist.hpp"
 
@@ -33,7 +34,7 @@ const std::string CELL1 = "<td><font size=\"1\">";
 const std::string END1 = "</font></td>";
 
 std::string html_cells(const combatant::OverviewRow& r) {
-    std::string h = "<td><div><font size=\"2\"><strong>" + r.name + "</strong></font></div></td>";
+    std::string h = "<td><div><font size=\"2\"><strong>" + html_escape(r.name) + "</strong></font></div></td>";
     if (!r.values) {
         h += "<td></td><td></td><td></td><td></td>";
     } else {
@@ -49,19 +50,19 @@ std::string html_cells(const combatant::OverviewRow& r) {
         if (r.beast) {
             w = CELL1;
             for (std::size_t i = 0; i < r.weapons.size(); ++i)
-                w += i == 0 ? r.weapons[i].name
-                            : ", " + r.weapons[i].name + "[" + istr(r.weapons[i].at.value_or(0)) + "] ";
+                w += i == 0 ? html_escape(r.weapons[i].name)
+                            : ", " + html_escape(r.weapons[i].name) + "[" + istr(r.weapons[i].at.value_or(0)) + "] ";
             w += "</font>";
         } else {
             for (std::size_t i = 0; i < r.weapons.size(); ++i) {
                 const auto& it = r.weapons[i];
                 const std::string open =
                     it.sheathed ? "<font size=\"1\" color=\"red\">" : "<font size=\"1\">";
-                w += (i == 0 ? "<td>" + open + it.name : open + ", " + it.name) + "</font>";
+                w += (i == 0 ? "<td>" + open + html_escape(it.name) : open + ", " + html_escape(it.name)) + "</font>";
             }
         }
         h += w + "</td>";
-        h += CELL1 + r.armor + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")" + END1;
+        h += CELL1 + html_escape(r.armor) + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")" + END1;
     }
     std::string marks;
     for (const auto& [zone, n] : r.wounds) {
@@ -72,7 +73,7 @@ std::string html_cells(const combatant::OverviewRow& r) {
         else
             marks += "<font color = \"darkred\">" + zone + ",</font>";
     }
-    h += CELL1 + r.status + "  " + marks + END1;
+    h += CELL1 + html_escape(r.status) + "  " + marks + END1;
     h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) + "</font></td>";
     h += CELL1 + "(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")" + END1;
     h += "</tr>";

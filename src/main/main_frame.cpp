@@ -167,7 +167,8 @@ void MainFrame::evt_pressE(wxCommandEvent&) {
         // The list can be typed into: only a name the folder lists right now is taken,
         // so a typed path ("../...") never opens a file outside the folder.
         if (!listed(get_Ecombatants(), *Eselection)) {
-            say("Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht.");
+            const std::string refused = refused_entry("", E_path, *Eselection);
+            say(refused.empty() ? "Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht." : refused);
             return;
         }
         app().list1().add_combatant(*Eselection);
@@ -189,7 +190,8 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
             return;
         }
         if (!listed(get_Kcombatants(), *Kselection)) {
-            say("Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht.");
+            const std::string refused = refused_entry("", K_path, *Kselection);
+            say(refused.empty() ? "Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht." : refused);
             return;
         }
         app().list1().add_group(*Kselection, *number);

@@ -1,11 +1,12 @@
 #include "main/view_settings.hpp"
 
+#include "auxiliary/files.hpp"
 #include "auxiliary/num.hpp"
 #include "persistence/savefile.hpp"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace tharnok {
 
@@ -42,7 +43,12 @@ fs::path ViewSettings::default_file() {
 
 void ViewSettings::load() {
     if (file_.empty()) return;
-    std::ifstream in(file_);
+    std::istringstream in;
+    try {
+        in.str(read_regular_file(file_.string(), file_.string(), FileKind::settings));
+    } catch (const FileError&) {
+        return; // no file yet, or none to trust: the usual zoom
+    }
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');

@@ -392,11 +392,14 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
             if (!std::holds_alternative<std::string>(k) || !contains(WEAPON_SLOTS, std::get<std::string>(k)))
                 fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
                      " that a non-player character does not have.");
-        // The overview row and every attack and parade read the skill of a weapon in hand.
-        for (const char* hand : {"right", "left"}) {
-            const Weapon& w = out.at(WepKey(std::string(hand)));
-            if (!w.empty_hand() && !w.skill)
-                fail("Weapon " + squote(hand) + " is held in hand but names no 'skill'.");
+        // The overview row and every attack and parade read the skill of a weapon in
+        // hand, and a draw brings a sheathed or belt weapon into a hand.
+        for (const auto& slot : WEAPON_SLOTS) {
+            const Weapon& w = out.at(WepKey(slot));
+            if (w.empty_hand() || w.skill) continue;
+            if (slot == "right" || slot == "left")
+                fail("Weapon " + squote(slot) + " is held in hand but names no 'skill'.");
+            fail("Weapon " + squote(slot) + " can be drawn into a hand but names no 'skill'.");
         }
     }
     return out;

@@ -1,6 +1,7 @@
 // The save file: envelope, atomic writing and the reader's steps in their order.
 #include "persistence/savefile.hpp"
 
+#include "auxiliary/files.hpp"
 #include "persistence/document.hpp"
 
 #include <cerrno>
@@ -15,36 +16,6 @@
 namespace tharnok {
 
 namespace {
-
-// Larger than any encounter; keeps a wrong path (a disk image, a device) from
-// being read into memory.
-constexpr std::size_t MAX_FILE_SIZE = 64 * 1024 * 1024;
-
-// The common causes in German; the system's own text follows in brackets, since it
-// may be more precise (and is what a search for help needs).
-std::string cause(int err) {
-    const char* german = nullptr;
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT: german = "Kein Platz mehr auf dem Datenträger"; break;
-    case EACCES:
-    case EPERM: german = "Keine Berechtigung"; break;
-    case EROFS: german = "Das Dateisystem ist schreibgeschützt"; break;
-    case EISDIR: german = "Das ist ein Ordner"; break;
-    case ENOENT: german = "Den Ordner oder die Datei gibt es nicht"; break;
-    case ENOTDIR: german = "Ein Teil des Pfades ist kein Ordner"; break;
-    case EFBIG: german = "Die Datei wird zu groß"; break;
-    case ENAMETOOLONG: german = "Der Name ist zu lang"; break;
-    case ELOOP: german = "Zu viele symbolische Verknüpfungen"; break;
-    case EIO: german = "Ein-/Ausgabefehler des Datenträgers"; break;
-    default: return std::strerror(err);
-    }
-    return std::string(german) + " (" + std::strerror(err) + ")";
-}
-
-std::string os_error(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + cause(err);
-}
 
 // A failure of one system call while saving; carries errno for the message.
 struct WriteFailure {
@@ -143,7 +114,16 @@ void write_atomically(const std::string& path, const std::string& text) {
     name.push_back('\0');
     IgnoreFileSizeSignal no_signal;
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw Error(prefix + cause(errno));
+    if (fd < 0) {
+        const int err = errno;
+        // The folder is there but takes no new file (a file system of the system's
+        // own, such as /proc): "no such file" would be wrong about a file that exists.
+        std::error_code ec;
+        if (err == ENOENT && fs::is_directory(dir.empty() ? fs::path(".") : dir, ec))
+            throw Error(prefix + "Im Ordner " + (dir.empty() ? std::string(".") : dir.string()) +
+                        " kann keine Datei angelegt werden (" + std::strerror(err) + ")");
+        throw Error(prefix + cause(err));
+    }
     const std::string tmp(name.data());
     auto discard = [&] {
         if (fd >= 0) ::close(fd);
@@ -176,36 +156,6 @@ void write_atomically(const std::string& path, const std::string& text) {
         ::fsync(dfd);
         ::close(dfd);
     }
-}
-
-std::string read_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) throw Error(os_error("Kann nicht lesen:", path, errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        throw Error(os_error("Kann nicht lesen:", path, err));
-    }
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw Error(os_error("Kann nicht lesen:", path, err));
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > MAX_FILE_SIZE) {
-            ::close(fd);
-            throw PersistenceError("Die Datei ist zu groß für einen Tharnok-Spielstand.");
-        }
-    }
-    ::close(fd);
-    return text;
 }
 
 // White space before the first character; JSON itself allows only the first four.
@@ -358,7 +308,7 @@ combatlist decode_save(const std::string& text, Services& services) {
 }
 
 combatlist load_combatlist(const std::string& path, Services& services) {
-    return decode_save(read_file(path), services);
+    return decode_save(read_regular_file(path, path, FileKind::save), services);
 }
 
 } // namespace tharnok

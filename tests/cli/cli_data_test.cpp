@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tharnok;
 using tharnok::testing::CliRun;
@@ -131,4 +132,50 @@ TEST(CliData, AMissingRuleTableStopsTheStart) {
     EXPECT_EQ(r.out, "tharnok-cli: Die Datei daten/armor.txt fehlt oder kann nicht gelesen werden.\n"
                      "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
     EXPECT_EQ(r.status, 1);
+}
+
+// A game master may copy anything into the data folders: a pipe that nobody writes,
+// a link to an endless device, a huge file. None is opened for reading in a way that
+// waits, none is read whole; each is named in one German line.
+TEST(CliData, PipesDevicesAndHugeFilesInTheDataFoldersAreRefusedAtOnce) {
+    TempDir d;
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(), std::filesystem::copy_options::recursive);
+    const auto at = [&](const char* rel) { return (d.path() / rel).string(); };
+    ASSERT_EQ(::mkfifo(at("einzelne/Fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(at("gruppen/Fifo.txt").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", at("einzelne/Null.txt"));
+    std::ofstream(at("einzelne/Riesig.txt")).close();
+    std::filesystem::resize_file(at("einzelne/Riesig.txt"), 3ULL << 30U); // sparse: no disk taken
+    const std::string pipe = "Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).";
+    const std::string huge = "Die Datei ist größer als 1 MiB, zu groß für eine Datendatei.";
+    const std::string left_out = " Die Datei wird nicht angeboten.\n";
+
+    CliRun check = run_in(d.str(), "--check-data");
+    EXPECT_EQ(check.out, "einzelne/Fifo.txt: " + pipe + left_out + "einzelne/Null.txt: " + pipe + left_out +
+                             "einzelne/Riesig.txt: " + huge + left_out + "gruppen/Fifo.txt: " + pipe + left_out +
+                             "4 Probleme gefunden.\n");
+    EXPECT_EQ(check.status, 1);
+
+    CliRun play = run_in(d.str(), "--seed 1", ":liste\n:neu Fifo\n:neu Null\n:neu Riesig\n:gruppe Fifo 2\n");
+    EXPECT_EQ(play.out, "Einzelkämpfer und Tiere: Wache, _Wolf\nKampfgruppen: Wachtrupp\n"
+                        "einzelne/Fifo.txt: " + pipe + left_out + "einzelne/Null.txt: " + pipe + left_out +
+                            "einzelne/Riesig.txt: " + huge + left_out + "gruppen/Fifo.txt: " + pipe + left_out);
+    EXPECT_EQ(play.status, 0);
+
+    // A rule table is read before anything else: the start ends with the line.
+    std::filesystem::remove(at("daten/armor.txt"));
+    ASSERT_EQ(::mkfifo(at("daten/armor.txt").c_str(), 0644), 0);
+    CliRun start = run_in(d.str(), "", "kr\n");
+    EXPECT_EQ(start.out, "tharnok-cli: Kann nicht lesen: daten/armor.txt: " + pipe +
+                             "\nDie sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
+    EXPECT_EQ(start.status, 1);
+
+    // The script of random numbers, the same way.
+    CliRun script = run_in(d.str(), "--random-script einzelne/Fifo.txt");
+    EXPECT_EQ(script.out.substr(0, script.out.find('\n')),
+              "tharnok-cli: Kann nicht lesen: einzelne/Fifo.txt: " + pipe);
+    script = run_in(d.str(), "--random-script einzelne/Null.txt");
+    EXPECT_EQ(script.out.substr(0, script.out.find('\n')),
+              "tharnok-cli: Kann nicht lesen: einzelne/Null.txt: " + pipe);
+    EXPECT_EQ(script.status, 2);
 }

@@ -4,6 +4,7 @@
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tharnok;
 using namespace tharnok::testing;
@@ -46,7 +47,19 @@ TEST(CliSaveLoad, FailuresAreReportedAndKeepTheEncounter) {
     app.handle(":speichern " + in_dir(dir, "fehlt/kampf.thk"));
     app.handle(":speichern");
     app.handle(":laden");
-    ASSERT_EQ(env.out.lines.size(), 5u);
+    // What exists but is no file to read or write (a pipe, a device, a file of the
+    // system's own) is named as such, in German.
+    const std::string fifo = in_dir(dir, "fifo.thk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    app.handle(":laden " + fifo);
+    app.handle(":laden /dev/zero");
+    app.handle(":speichern /proc/version");
+    ASSERT_EQ(env.out.lines.size(), 8u);
+    const std::string no_file = ": Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).";
+    EXPECT_EQ(env.out.lines[5], "Laden fehlgeschlagen: Kann nicht lesen: " + fifo + no_file);
+    EXPECT_EQ(env.out.lines[6], "Laden fehlgeschlagen: Kann nicht lesen: /dev/zero" + no_file);
+    EXPECT_EQ(env.out.lines[7], "Speichern fehlgeschlagen: Kann nicht schreiben: /proc/version: Im Ordner /proc "
+                                "kann keine Datei angelegt werden (No such file or directory)");
     EXPECT_EQ(env.out.lines[0], "Laden fehlgeschlagen: Die Datei ist leer.");
     EXPECT_EQ(env.out.lines[1], "Laden fehlgeschlagen: Kann nicht lesen: " + in_dir(dir, "fehlt.thk") +
                                     ": Den Ordner oder die Datei gibt es nicht (No such file or directory)");

@@ -112,6 +112,31 @@ TEST(OverviewPage, FixedEncounterRendersExactly) {
     EXPECT_EQ(env.list.get_status(), FIXED_PAGE);
 }
 
+// A save file or a typed "add" may give a fighter any name, a weapon, an armor or a
+// long action any text: the page shows the characters and never reads them as markup.
+TEST(OverviewPage, TextsThatReadAsMarkupAreShownAsText) {
+    Env env;
+    fixed_encounter(env.list);
+    combatant& ork = env.list.combatants.at(2);
+    ork.name = "<img src=\"/etc/hostname\">";
+    ork.wep[std::string("rightholster")].name = "S&bel";
+    ork.wep[std::string("left")].name = "</td>Schild";
+    std::get<std::vector<std::string>>(ork.armor->name)[0] = "Leder'zeug";
+    env.list.combatants.at(1).status.what = "<b>Zauber</b>";
+    std::string expected = FIXED_PAGE;
+    for (const auto& [plain, shown] :
+         std::vector<std::pair<std::string, std::string>>{{">Ork<", ">&lt;img src=&quot;/etc/hostname&quot;&gt;<"},
+                                                          {">Säbel<", ">S&amp;bel<"},
+                                                          {", Holzschild<", ", &lt;/td&gt;Schild<"},
+                                                          {">Lederzeug+", ">Leder&#39;zeug+"},
+                                                          {">Zauber(3)", ">&lt;b&gt;Zauber&lt;/b&gt;(3)"}}) {
+        const auto at = expected.find(plain);
+        ASSERT_NE(at, std::string::npos) << plain;
+        expected.replace(at, plain.size(), shown);
+    }
+    EXPECT_EQ(env.list.get_status(), expected);
+}
+
 TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
     Env env;
     weapon_type(env.data, "Schwert", "0");

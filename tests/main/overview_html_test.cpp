@@ -119,10 +119,13 @@ TEST_F(OverviewPieces, EveryChangeLooksAsTheWholePageWould) {
 
 TEST_F(OverviewPieces, AnOddPageIsShownWholeAndTheNextUsualOneInPiecesAgain) {
     expect_as_whole("add Hagen 12");
-    enter("add <TR>Ulf 8"); // a name the page carries as it was typed
+    view_->show("<TR>" + page()); // the program itself writes no page of this form
+    settle();
     EXPECT_FALSE(view_->in_pieces());
     EXPECT_NE(from_wx(view_->ToText()).find("Hagen"), std::string::npos);
-    expect_as_whole("back");
+    // A name that reads as markup is text on the page: the page keeps its usual form.
+    expect_as_whole("add <TR><img/src=\"/etc/hostname\">Ulf 8");
+    EXPECT_NE(from_wx(view_->ToText()).find("<TR><img/src=\"/etc/hostname\">Ulf"), std::string::npos);
 }
 
 TEST_F(OverviewPieces, ASelectionAndTheScrolledPlaceOutliveANewPage) {

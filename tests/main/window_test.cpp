@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -334,6 +335,33 @@ TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
     enter("back");
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().list1().round_counter, 1);
+}
+
+// A pipe nobody writes and a link to an endless device among the data files: the
+// lists leave them out, and a name typed for one is answered with one German line at
+// once (before, the press hung in the open of the pipe).
+TEST_F(DeskTest, PipesAndDevicesInTheDataFoldersAreNamedNotOpened) {
+    write_file("einzelne/Wache.txt", "");
+    fs::create_directories(scratch_ / "gruppen");
+    ASSERT_EQ(::mkfifo((scratch_ / "einzelne/Fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((scratch_ / "gruppen/Fifo.txt").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", scratch_ / "einzelne/Null.txt");
+    restart_in(scratch_);
+    new_messages();
+    EXPECT_EQ(main().Ecombatants, std::vector<std::string>{"Wache"});
+    EXPECT_TRUE(main().Kcombatants.empty());
+    const std::string pipe = ": Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket). Die Datei "
+                             "wird nicht angeboten.\n";
+    type_into(main().combo_box_2_copy, "Fifo");
+    press(main().button_1);
+    EXPECT_EQ(new_messages(), "einzelne/Fifo.txt" + pipe);
+    type_into(main().combo_box_2_copy, "Null");
+    press(main().button_1);
+    EXPECT_EQ(new_messages(), "einzelne/Null.txt" + pipe);
+    type_into(main().combo_box_2, "Fifo");
+    press(main().button_2);
+    EXPECT_EQ(new_messages(), "gruppen/Fifo.txt" + pipe);
+    EXPECT_TRUE(app().list1().combatants.empty());
 }
 
 TEST_F(DeskTest, ABrokenSaveFileIsRefusedAndChangesNothing) {

@@ -88,6 +88,7 @@ inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string
     c.wep[WepKey(std::string("left"))] = no_weapon();
     c.wep[WepKey(std::string("rightholster"))] = no_weapon();
     c.wep[WepKey(std::string("leftholster"))] = melee("Dolch", "Dolch");
+    c.wep[WepKey(std::string("leftholster"))].skill = "Dolche";
     c.wep[WepKey(std::string("side"))] = bow();
     Armor a;
     a.name = std::vector<std::string>{"Lederharnisch", "Lederhelm"};
