@@ -1,7 +1,6 @@
 // The action budget, initiative, long actions and the per-fighter steps of a round.
 #include "auxiliary/errors.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 #include <cmath>
 

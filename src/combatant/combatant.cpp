@@ -1,7 +1,6 @@
 #include "combatant/combatant.hpp"
 
 #include "auxiliary/errors.hpp"
-#include "combatlist/combatlist.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +12,9 @@ std::string wepkey_str(const WepKey& k) {
     return std::get<std::string>(k);
 }
 
-combatant::combatant(combatlist& l, const std::string& filename, const std::string& name_arg,
+combatant::combatant(Surroundings& around, const std::string& filename, const std::string& name_arg,
                      const std::string& ini, Scalar extra_arg) {
-    list_ = &l; // generation below already prints and rolls through the list's services
+    list_ = &around; // generation below already prints and rolls through the list's services
     init_record(extra_arg);
     if (!name_arg.empty()) {
         NSC = false;
@@ -49,12 +48,10 @@ void combatant::init_record(const Scalar& extra_arg) {
     attributes = Attributes{};
 }
 
-combatlist& combatant::list() const {
+Surroundings& combatant::surroundings() const {
     if (!list_) throw InternalError("fighter has no combat list");
     return *list_;
 }
-
-Services& combatant::services() const { return list().services(); }
 
 void combatant::say(std::string_view format, std::initializer_list<FmtArg> args) const {
     out().line(fmt(format, args));

@@ -1,9 +1,9 @@
 #pragma once
 // One fighter: a player character, a non-player character or a beast, all in one
-// plain value record. Copying a fighter copies everything it owns (weapons, armor);
-// its way back to its combat list is a non-owning pointer that the combat list
-// re-seats whenever the list itself is copied or moved, so an undo snapshot's
-// fighters always point to the snapshot.
+// value record. A copy shares what generation fixed (weapons, armor, skills ...) with
+// its original until one of them writes it. Its way to the encounter it stands in is
+// a non-owning pointer to its `Surroundings`: the combat list it belongs to, whose
+// undo snapshots point to that same live list, or a test's fake.
 
 #include "auxiliary/num.hpp"
 #include "auxiliary/records.hpp"
@@ -11,6 +11,7 @@
 #include "auxiliary/shared.hpp"
 #include "combatant/keys.hpp"
 #include "combatant/roll.hpp"
+#include "combatant/surroundings.hpp"
 
 #include <cstdint>
 #include <map>
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace tharnok {
-
-class combatlist;
 
 // Key of a weapon slot: a text for a non-player character ("right" ...), a whole
 // number for a beast's natural weapons (1, 2, 3 ...).
@@ -98,7 +97,7 @@ public:
     // A new fighter. A non-empty `name` makes a player character with initiative
     // `ini` (a decimal number as text) and `extra`; otherwise `filename` names an
     // archetype ("_" first: a beast) from which everything is drawn.
-    combatant(combatlist& list, const std::string& filename, const std::string& name = "",
+    combatant(Surroundings& around, const std::string& filename, const std::string& name = "",
               const std::string& ini = "", Scalar extra = Num(0));
 
     // ---- record (fields in the order construction sets them) ----
@@ -127,12 +126,11 @@ public:
     std::optional<Num> numactions;
     bool show = true;
 
-    // ---- back reference ----
-    combatlist& list() const;
-    bool has_list() const { return list_ != nullptr; }
-    bool belongs_to(const combatlist* l) const { return list_ == l; }
-    void set_list(combatlist* l) { list_ = l; }
-    Services& services() const;
+    // ---- the encounter it stands in (its combat list, or a test's fake) ----
+    Surroundings& surroundings() const;
+    bool belongs_to(const Surroundings* l) const { return list_ == l; }
+    void set_list(Surroundings* l) { list_ = l; }
+    Services& services() const { return surroundings().services(); }
     Output& out() const { return services().out; }
     Random& rng() const { return services().rng; }
     const RuleData& data() const { return services().data; }
@@ -361,7 +359,7 @@ public:
     void init_record(const Scalar& extra_arg = Num(0));
 
 private:
-    combatlist* list_ = nullptr;
+    Surroundings* list_ = nullptr;
 };
 
 } // namespace tharnok

@@ -5,7 +5,6 @@
 #include "auxiliary/random.hpp"
 #include "auxiliary/rules.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 namespace tharnok {
 
@@ -336,7 +335,7 @@ void combatant::blooper(const WepKey& weapon) {
     } else if (sum <= 10) {
         message += "Waffe verloren!";
         change_ini(Num(-2));
-        list().ground.push_back(it->second.name);
+        surroundings().put_on_ground(it->second.name);
         it->second = data().weplookup("-");
     } else if (sum == 11) {
         message += "Selbst verletzt!";

@@ -4,7 +4,6 @@
 #include "auxiliary/random.hpp"
 #include "auxiliary/rules.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 namespace tharnok {
 
@@ -172,8 +171,8 @@ void combatant::_onstore_resolve_ranged(const Onstore& store) {
     };
     const Scalar& size = arg("size");
     if (!size.is_text()) throw InternalError("deferred shot: size is no text");
-    list().resolve_ranged(number("fighter").trunc(), number("distance"), size.text(), number("call"),
-                          arg("hitzone"), number("mod"));
+    surroundings().resolve_ranged(number("fighter").trunc(), number("distance"), size.text(), number("call"),
+                                  arg("hitzone"), number("mod"));
 }
 
 } // namespace tharnok

@@ -2,7 +2,6 @@
 #include "auxiliary/errors.hpp"
 #include "auxiliary/html.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -251,7 +250,7 @@ std::string combatant::format_debug_value(const Scalar& v) {
 
 void combatant::debug_probe(std::string_view label, const Scalar& base, const Scalar& nextmod,
                             const Scalar& effective, const Scalar& roll) const {
-    if (!list().debug) return;
+    if (!surroundings().debug_on()) return;
     std::vector<std::string> parts{fmt("DEBUG: %s %s", {label, format_debug_value(base)})};
     const bool zero = nextmod.is_num() ? nextmod.num() == Num(0) : nextmod.text().empty();
     if (!zero) parts.push_back(fmt("nextmod %s", {format_debug_value(nextmod)}));

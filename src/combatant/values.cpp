@@ -3,7 +3,6 @@
 // terms are added in the rules' order, because the results are printed.
 #include "auxiliary/errors.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 #include <cmath>
 
@@ -102,7 +101,7 @@ const Weapon* combatant::weapon_at(const WepKey& key) const {
 }
 
 Num combatant::get_lightmods() const {
-    Num penalty = Num(list().light_modifier());
+    Num penalty = Num(surroundings().light_modifier());
     if (check_sf("Nachtsicht")) {
         penalty = round_to_int(penalty / Num(2));
         if (penalty > Num(2)) penalty = Num(2);

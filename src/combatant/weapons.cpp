@@ -4,7 +4,6 @@
 #include "auxiliary/errors.hpp"
 #include "auxiliary/random.hpp"
 #include "combatant/combatant.hpp"
-#include "combatlist/combatlist.hpp"
 
 namespace tharnok {
 
@@ -91,7 +90,7 @@ void combatant::force_weapondrop(Num mod, const std::string& weapon) {
     // An empty hand has nothing to lose; "-" must never reach the ground.
     if (w.empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
     if (test_attrib(Attr::KK, Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
-    list().ground.push_back(w.name);
+    surroundings().put_on_ground(w.name);
     w = data().weplookup("-");
     say("%s wird entwaffnet.", {name});
 }

@@ -8,13 +8,13 @@ namespace tharnok {
 combatlist::combatlist(Services& s) : services_(&s) {}
 
 combatlist::combatlist(const combatlist& o)
-    : light(o.light), debug(o.debug), combatants(o.combatants), round_counter(o.round_counter),
+    : Surroundings(o), light(o.light), debug(o.debug), combatants(o.combatants), round_counter(o.round_counter),
       ground(o.ground), set(o.set), services_(o.services_) {
     reseat();
 }
 
 combatlist::combatlist(combatlist&& o) noexcept
-    : light(std::move(o.light)), debug(o.debug), combatants(std::move(o.combatants)),
+    : Surroundings(o), light(std::move(o.light)), debug(o.debug), combatants(std::move(o.combatants)),
       round_counter(o.round_counter), ground(std::move(o.ground)), set(o.set), services_(o.services_) {
     reseat();
 }

@@ -27,22 +27,24 @@ struct RangedRequest {
     std::string size = "m";   // a key of sizemods
 };
 
-class combatlist {
+class combatlist final : public Surroundings {
 public:
     explicit combatlist(Services& services);
     combatlist(const combatlist& other);
     combatlist(combatlist&& other) noexcept;
     combatlist& operator=(const combatlist& other);
     combatlist& operator=(combatlist&& other) noexcept;
-    ~combatlist() = default;
+    ~combatlist() override = default;
 
     std::string light = "normal";
     // The modifier of `light` in the light table; a DataError when it is no key there.
-    int light_modifier() const;
+    int light_modifier() const override;
     bool debug = false;
+    bool debug_on() const override { return debug; }
     Roster combatants;
     std::int64_t round_counter = 1;
     std::vector<std::string> ground;
+    void put_on_ground(const std::string& weapon) override { ground.push_back(weapon); }
     bool set = false;
 
     // Everything an undo step must bring back; its fighters are shared with the list
@@ -58,7 +60,7 @@ public:
     State state() const;
     void restore(State s);
 
-    Services& services() const { return *services_; }
+    Services& services() const override { return *services_; }
     Output& out() const { return services_->out; }
 
     void clear();
@@ -120,7 +122,7 @@ public:
     void ranged_attack(const RangedRequest& request);
     // The shot at the end of the aiming, and the damage of a hit.
     void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
-                        const Scalar& hitzone, Num mod);
+                        const Scalar& hitzone, Num mod) override;
 
     // ---- command interpreter (interpreter.cpp) ----
     void process(const std::string& line);

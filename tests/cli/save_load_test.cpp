@@ -25,7 +25,7 @@ TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
     EXPECT_TRUE(env.out.lines.empty());
     EXPECT_EQ(app.session().undo_depth(), depth);
     ASSERT_EQ(app.session().list().combatants.size(), 1u);
-    EXPECT_EQ(&app.session().list().combatants.at(1).list(), &app.session().list());
+    EXPECT_TRUE(app.session().list().combatants.at(1).belongs_to(&app.session().list()));
 
     // Undo after a load returns to the state before the last command before it.
     app.handle("back");

@@ -1,5 +1,7 @@
 // Melee rolls with scripted dice: attack, passing attack, parade, evasions, fumbles.
-#include "support/data_env.hpp"
+#include "support/builder.hpp"
+#include "support/surroundings.hpp"
+#include "support/tempdir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,12 @@ using namespace tharnok::testing;
 namespace {
 
 struct Melee : ::testing::Test {
-    DataEnv env;
+    FakeSurroundings env;
+    Melee() { env.data = RuleData::load(FIXTURE_DATA); }
 
     // "Wache": sword in the right hand (AT 12.0, PA 12.0), initiative 10.0.
     combatant& wache(std::vector<std::string> sfs = {}) {
-        combatant& c = env.add_npc("Wache", 10.0, std::move(sfs));
+        combatant& c = env.stand(plain_npc("Wache", 10.0, std::move(sfs)));
         give(c, "right", "Schwert");
         c.skills = NumMap{{"Schwerter", Num(10.0)}, {"Dolche", Num(10.0)}, {"Schilde", Num(10.0)}};
         return c;
@@ -26,7 +29,7 @@ struct Melee : ::testing::Test {
         c.wep[WepKey(slot)] = w;
     }
     combatant& wolf() {
-        combatant& c = env.add_npc("Wolf", 10.0);
+        combatant& c = env.stand(plain_npc("Wolf", 10.0));
         c.beast = true;
         c.wep.clear();
         Weapon bite;
@@ -67,7 +70,7 @@ TEST_F(Melee, AttackQualityAroundTheValue) {
         {7.0, {1, 13}, RollResult::of(Num(11.0)), "Wache attackiert erfolgreich (21) mit dem Schwert!\n"},
     };
     for (const auto& k : cases) {
-        env.list.combatants.clear();
+        env.fighters.clear();
         combatant& c = wache();
         c.atbasis = Num(k.atbasis);
         for (int r : k.rolls)
@@ -81,7 +84,7 @@ TEST_F(Melee, AttackQualityAroundTheValue) {
 
 TEST_F(Melee, CarryOverEntersTheRollButNotTheConfirmation) {
     combatant& c = wache();
-    env.list.debug = true;
+    env.debug = true;
     c.actions[Act::actions] = Num(2);
     env.dice(20, {15});
     EXPECT_EQ(c.do_attack("N", {}, Num(3)), RollResult::of(Num(-6.0)));
@@ -118,7 +121,7 @@ TEST_F(Melee, HandSwitches) {
     EXPECT_EQ(c.actions[Act::exactions], Num(0));
 
     // A useless right arm moves the attack to the left hand; a beast keeps its number.
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& d = wache();
     give(d, "left", "Dolch");
     d.combatstatus.ra = false;
@@ -151,7 +154,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
         {"P", {}, {}, false, RollResult::decide(), "Wache kann in dieser Distanzklasse nicht attackieren!\n"},
     };
     for (const auto& k : cases) {
-        env.list.combatants.clear();
+        env.fighters.clear();
         combatant& c = wache(k.sfs);
         if (k.empty_hand) c.wep[WepKey(std::string("right"))] = env.data.weplookup("-");
         const Actions before = c.actions;
@@ -160,7 +163,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
         EXPECT_EQ(c.actions, before);
     }
     // No action, or a condition that forbids it: nothing happens.
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& c = wache();
     c.actions[Act::actions] = Num(0);
     EXPECT_EQ(c.do_attack(), RollResult::nan());
@@ -174,7 +177,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
 
 TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
     for (const std::string dk : {"H", "N", "S", "P", "X"}) {
-        env.list.combatants.clear();
+        env.fighters.clear();
         combatant& c = wache();
         give(c, "left", "Holzschild");
         ASSERT_TRUE(c.check_sk());
@@ -184,7 +187,7 @@ TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
         EXPECT_EQ(said(), "Wache pariert erfolgreich!\n");
     }
     // Without the shield, the sword cannot parry two classes away.
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& c = wache();
     EXPECT_EQ(c.do_parade("X"), RollResult::decide());
     EXPECT_EQ(said(), "Wache kann in dieser Distanzklasse nicht parieren!\n");
@@ -206,14 +209,14 @@ TEST_F(Melee, ParadeCarryOverAndConfirmedOne) {
         Num nextmod;
     };
     for (const auto& k : std::vector<Case>{{2, Num(4)}, {19, Num(-4)}}) {
-        env.list.combatants.clear();
+        env.fighters.clear();
         combatant& c = wache();
         env.dice(20, {k.roll});
         c.do_parade("N", {}, Num(0), Num(4));
         EXPECT_EQ(c.mods[Mod::nextmod], k.nextmod) << k.roll;
     }
     // A 1 confirmed against the parade value gives the reaction back.
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& c = wache();
     env.dice(20, {1, 10});
     EXPECT_EQ(c.do_parade(), RollResult::of(Num(11.0)));
@@ -247,7 +250,7 @@ TEST_F(Melee, FreeEvasionFallbackChainAndInitiative) {
         {{{"ureactions", Num(1)}}, "ureactions"},
     };
     for (const auto& k : cases) {
-        env.list.combatants.clear();
+        env.fighters.clear();
         combatant& c = wache();
         for (auto& n : c.actions)
             n = Num(0);
@@ -259,7 +262,7 @@ TEST_F(Melee, FreeEvasionFallbackChainAndInitiative) {
         EXPECT_EQ(c.actions.at(k.spent), k.budget.at(k.spent) - Num(1)) << k.spent;
         EXPECT_EQ(c.status.initiative, Num(6.0));
     }
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& c = wache();
     for (auto& n : c.actions)
         n = Num(0);
@@ -273,7 +276,7 @@ TEST_F(Melee, AimedEvasion) {
     EXPECT_EQ(said(), "Wache beherrscht das Manöver Ausweichen I nicht.\n");
     EXPECT_EQ(c.actions[Act::reactions], Num(1));
 
-    env.list.combatants.clear();
+    env.fighters.clear();
     combatant& d = wache({"Ausweichen I"});
     // Evasion 7.0 + 3 = 10.0; twice the class-N penalty of 2; initiative -2.
     env.dice(20, {5});
@@ -316,8 +319,8 @@ TEST_F(Melee, EveryRowOfTheFumbleTable) {
         {6, 6, {2}, "Wache erhält 12 Schadenspunkte.\nPatzer! Selbst schwer verletzt!\n", 6.0, true, {}},
     };
     for (const auto& k : cases) {
-        env.list.combatants.clear();
-        env.list.ground.clear();
+        env.fighters.clear();
+        env.ground.clear();
         combatant& c = wache();
         c.wthresh = std::vector<Num>{Num(20), Num(30), Num(40)};
         env.dice(6, {k.a, k.b});
@@ -327,18 +330,18 @@ TEST_F(Melee, EveryRowOfTheFumbleTable) {
         EXPECT_EQ(said(), k.lines) << k.a + k.b;
         EXPECT_EQ(c.status.initiative, Num(k.initiative)) << k.a + k.b;
         EXPECT_EQ(c.wep.at(std::string("right")).name, k.weapon_kept ? "Schwert" : "-") << k.a + k.b;
-        EXPECT_EQ(env.list.ground, k.ground) << k.a + k.b;
+        EXPECT_EQ(env.ground, k.ground) << k.a + k.b;
         EXPECT_EQ(env.rng.left(), 0u);
     }
 }
 
 TEST_F(Melee, ConfirmedTwentyRunsTheFumbleAfterTheMissLine) {
     combatant& c = wache();
-    env.list.debug = true;
+    env.debug = true;
     env.dice(20, {20, 19});
     env.dice(6, {5, 5});
     EXPECT_EQ(c.do_attack(), RollResult::of(Num(-8.0)));
     EXPECT_EQ(said(), "Wache trifft nicht mit dem Schwert!\nPatzer! Waffe verloren!\n"
                       "(DEBUG: AT 12, effektiv 12, Wurf 20)\n");
-    EXPECT_EQ(env.list.ground, std::vector<std::string>{"Schwert"});
+    EXPECT_EQ(env.ground, std::vector<std::string>{"Schwert"});
 }

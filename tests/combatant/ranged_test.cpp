@@ -1,7 +1,7 @@
 // The shooter's side of a ranged attack: aiming time, range class and the shot.
 #include "auxiliary/errors.hpp"
-#include "support/fighters.hpp"
-#include "support/fixture.hpp"
+#include "support/builder.hpp"
+#include "support/surroundings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ Weapon bow(double laden, const std::string& type = "Bogen") {
 }
 
 struct Shooting : ::testing::Test {
-    Env env;
+    FakeSurroundings env;
     combatant& shooter(std::vector<std::string> sfs = {}, double laden = 1.0, double skill = 10.0,
                        const std::string& type = "Bogen") {
         weapon_type(env.data, "Bogen", "0");
         weapon_type(env.data, "Armbrust", "0");
-        combatant& c = env.add_npc("Jäger", 10.0, std::move(sfs));
+        combatant& c = env.stand(plain_npc("Jäger", 10.0, std::move(sfs)));
         c.wep[std::string("right")] = bow(laden, type);
         (*c.skills)["Bogen"] = Num(skill);
         return c;
@@ -73,7 +73,7 @@ TEST_F(Shooting, AimingTime) {
         EXPECT_EQ(aim->time.str(), k.time) << k.laden << " " << k.zone.str() << " " << k.call;
         EXPECT_EQ(aim->mod.str(), k.mod) << k.time;
         EXPECT_EQ(c.actions[Act::actions], Num(1)) << "the aiming spends nothing";
-        env.list.combatants.clear();
+        env.fighters.clear();
     }
 }
 
@@ -145,20 +145,20 @@ TEST_F(Shooting, DifficultiesOfRangeSizeZoneCallAndModifier) {
              {10, "g", "hand", 0, 1, "0"},
          }) {
         combatant& c = shooter();
-        env.list.debug = true;
+        env.debug = true;
         env.dice(20, {10});
         c.do_rangedAttack(Num(k.distance), k.size, k.zone, Num(k.call), Num(k.mod));
         const std::string out = env.out.take();
         EXPECT_NE(out.find(std::string("effektiv ") + k.effective + ", Wurf 10)"), std::string::npos)
             << k.distance << " " << k.size << "\n"
             << out;
-        env.list.combatants.clear();
+        env.fighters.clear();
     }
 }
 
 TEST_F(Shooting, HitAndMissMessagesCarryOverAndDebugLine) {
     combatant& c = shooter();
-    env.list.debug = true;
+    env.debug = true;
     c.mods[Mod::nextmod] = Num(-2);
     env.dice(20, {14});
     RollResult r = c.do_rangedAttack(Num(0), "g", "br", Num(3), Num(0)); // 15.0 - 6 - 3
@@ -197,7 +197,7 @@ TEST_F(Shooting, ZoneDifficultyOfTheShooterAbilities) {
             env.dice(20, {19}); // a miss carries the zone difficulty over
             c.do_rangedAttack(Num(0), "g", k.zone, Num(0), Num(0));
             EXPECT_EQ(c.mods[Mod::nextmod], Num(-used)) << k.zone << " " << sf;
-            env.list.combatants.clear();
+            env.fighters.clear();
         }
     }
 }
@@ -226,8 +226,28 @@ TEST_F(Shooting, RollsOfOneAndTwenty) {
         EXPECT_EQ(out.find("Patzer! Stolpern!\n") != std::string::npos, k.fumble) << out;
         EXPECT_EQ(c.status.initiative, Num(k.fumble ? 8.0 : 10.0)) << out;
         EXPECT_EQ(env.rng.left(), 0u) << k.skill;
-        env.list.combatants.clear();
+        env.fighters.clear();
     }
+}
+
+TEST_F(Shooting, TheEndOfTheAimingAsksItsSurroundingsForTheShot) {
+    combatant& c = shooter();
+    const Onstore shot{"resolve_ranged",
+                       {{"fighter", Num::integer(4)},
+                        {"distance", Num(20)},
+                        {"size", Scalar("g")},
+                        {"call", Num(2)},
+                        {"hitzone", Scalar("br")},
+                        {"mod", Num(-1)}}};
+    c.do_ongoing("Fernkampf", Num(1), shot);
+    EXPECT_EQ(env.shots, (std::vector<FakeSurroundings::Shot>{{4, Num(20), "g", Num(2), Scalar("br"), Num(-1)}}));
+    EXPECT_FALSE(c.status.onstore);
+    // A deferred shot that lost one of its values is a fault of the record, not a shot.
+    Onstore broken = shot;
+    broken.args.erase("size");
+    c.actions[Act::actions] = Num(1);
+    EXPECT_THROW(c.do_ongoing("Fernkampf", Num(1), broken), InternalError);
+    EXPECT_EQ(env.shots.size(), 1u);
 }
 
 TEST_F(Shooting, ShotWithoutARangedWeaponIsRefused) {

@@ -67,13 +67,13 @@ TEST(CombatList, CopiesPointToThemselves) {
     env.run("add B 12");
     combatlist copy = env.list;
     for (auto& [slot, c] : copy.combatants)
-        EXPECT_EQ(&c.list(), &copy);
+        EXPECT_TRUE(c.belongs_to(&copy));
     combatlist moved = std::move(copy);
     for (auto& [slot, c] : moved.combatants)
-        EXPECT_EQ(&c.list(), &moved);
+        EXPECT_TRUE(c.belongs_to(&moved));
     env.list = moved;
     for (auto& [slot, c] : env.list.combatants)
-        EXPECT_EQ(&c.list(), &env.list);
+        EXPECT_TRUE(c.belongs_to(&env.list));
     env.run("ini1 3");
     EXPECT_EQ(moved.combatants.at(1).status.initiative.str(), "10.0");
 }

@@ -46,7 +46,7 @@ TEST(Session, ThreeLinesThreeUndosAndAFourthDoesNothing) {
     // The restored fighters point to the live list.
     s.do_it("add Ida 8");
     for (auto& [slot, c] : s.list().combatants)
-        EXPECT_EQ(&c.list(), &s.list());
+        EXPECT_TRUE(c.belongs_to(&s.list()));
 }
 
 TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {

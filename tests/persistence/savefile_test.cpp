@@ -191,7 +191,7 @@ TEST(SaveFile, WorkedExampleIsWrittenByteForByteAndReadsBack) {
     EXPECT_TRUE(h.status.initiative.same(Num(12.0)));
     EXPECT_FALSE(h.status.bladewall.has_value());
     EXPECT_FALSE(h.status.onstore.has_value());
-    EXPECT_EQ(&h.list(), &loaded);
+    EXPECT_TRUE(h.belongs_to(&loaded));
     EXPECT_EQ(encode_save(loaded), HAGEN);
 }
 
@@ -229,7 +229,7 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     EXPECT_FALSE(wolf.wep.at(WepKey(std::int64_t{1})).TPKK.has_value());
     EXPECT_EQ(wolf.status.onstore->action, "orient");
     for (const auto& [slot, c] : loaded.combatants)
-        EXPECT_EQ(&c.list(), &loaded);
+        EXPECT_TRUE(c.belongs_to(&loaded));
 
     // The loaded encounter behaves as the saved one: same lines, same state after.
     auto run = [&](combatlist& l, const char* line) {

@@ -10,8 +10,6 @@
 
 namespace tharnok::testing {
 
-inline const std::string FIXTURE_DATA = std::string(THARNOK_SOURCE_DIR) + "/tests/auxiliary/fixtures";
-
 struct DataEnv : Env {
     TempDir dir;
     DataEnv() {

@@ -10,6 +10,9 @@
 
 namespace tharnok::testing {
 
+// The small fixture data set (daten/, einzelne/, gruppen/).
+inline const std::string FIXTURE_DATA = std::string(THARNOK_SOURCE_DIR) + "/tests/auxiliary/fixtures";
+
 class TempDir {
 public:
     TempDir() {

@@ -1,0 +1,68 @@
+#pragma once
+// A fighter's surroundings without an encounter: scripted dice, collected output,
+// rule tables the test fills, and plain fields for the light, the debug switch, the
+// ground and the shots the fighters ask for. Fighter tests stand their fighters here.
+
+#include "auxiliary/output.hpp"
+#include "auxiliary/random.hpp"
+#include "auxiliary/ruledata.hpp"
+#include "combatant/combatant.hpp"
+#include "combatant/surroundings.hpp"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tharnok::testing {
+
+struct FakeSurroundings final : Surroundings {
+    ScriptedRandom rng;
+    CollectOutput out;
+    RuleData data;
+    int light = 0;
+    bool debug = false;
+    std::vector<std::string> ground;
+    struct Shot {
+        std::int64_t fighter;
+        Num distance;
+        std::string size;
+        Num call;
+        Scalar hitzone;
+        Num mod;
+        friend bool operator==(const Shot&, const Shot&) = default;
+    };
+    std::vector<Shot> shots;
+    // A deque keeps the fighters in place while more are stood here.
+    std::deque<combatant> fighters;
+
+    FakeSurroundings() = default;
+    FakeSurroundings(const FakeSurroundings&) = delete;
+    FakeSurroundings& operator=(const FakeSurroundings&) = delete;
+
+    Services& services() const override { return services_; }
+    int light_modifier() const override { return light; }
+    bool debug_on() const override { return debug; }
+    void put_on_ground(const std::string& weapon) override { ground.push_back(weapon); }
+    void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
+                        const Scalar& hitzone, Num mod) override {
+        shots.push_back(Shot{fighter, distance, size, call, hitzone, mod});
+    }
+
+    // Stands `c` here, with its actions and initiative as a new fighter has them.
+    combatant& stand(combatant c) {
+        combatant& here = fighters.emplace_back(std::move(c));
+        here.set_list(this);
+        here.refresh_actions();
+        here.refresh_ini();
+        return here;
+    }
+    void dice(int sides, std::initializer_list<int> faces) {
+        for (int f : faces)
+            rng.push_die(sides, f);
+    }
+
+private:
+    mutable Services services_{rng, out, data};
+};
+
+} // namespace tharnok::testing
