@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Tharnok needs, if missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libedit-dev
-          libwxgtk3.2-dev xvfb xauth x11-xkb-utils xdotool libbenchmark-dev clang-14 libclang-rt-14-dev)
+          libwxgtk3.2-dev xvfb xauth x11-xkb-utils xdotool libbenchmark-dev clang-14 libclang-rt-14-dev
+          libcpp-httplib-dev libqrencode-dev python3 chromium chromium-driver)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

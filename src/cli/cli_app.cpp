@@ -1,6 +1,7 @@
 #include "cli/cli_app.hpp"
 
 #include "auxiliary/sections.hpp"
+#include "netview/page.hpp"
 #include "persistence/savefile.hpp"
 
 #include <algorithm>
@@ -33,6 +34,15 @@ bool CliApp::keep_journal(const std::filesystem::path& file) {
         }
     };
     return !left_behind_.empty();
+}
+
+void CliApp::serve_players(netview::Server& server, EnemyNames naming) {
+    auto before = session_.on_change;
+    session_.on_change = [before, &server, naming](const combatlist& list) {
+        if (before) before(list);
+        netview::publish_view(server, list, naming);
+    };
+    netview::publish_view(server, session_.list(), naming);
 }
 
 void CliApp::end() { journal_.remove(); }

@@ -3,6 +3,7 @@
 // exactly as the desktop program's message window would receive them. Lines
 // beginning with ":" stand for what the desktop program does with buttons and menus.
 
+#include "combatlist/player_view.hpp"
 #include "combatlist/session.hpp"
 #include "persistence/journal.hpp"
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace tharnok {
+
+namespace netview {
+class Server;
+}
 
 // Writes every line to a stream.
 class StreamOutput final : public Output {
@@ -41,6 +46,10 @@ public:
     // The set-aside encounter of the run that did not end normally, restored; the
     // German line that says so or why not.
     std::string restore();
+
+    // Shows the players' view on `server` from now on, after every change (call it
+    // after keep_journal).
+    void serve_players(netview::Server& server, EnemyNames naming);
 
     struct FrontCommand {
         std::string name;                                          // ":ende" ...

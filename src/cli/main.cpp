@@ -3,12 +3,15 @@
 #include "auxiliary/files.hpp"
 #include "cli/cli_app.hpp"
 #include "combatlist/datacheck.hpp"
+#include "netview/qr.hpp"
+#include "netview/server.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <editline/readline.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -18,7 +21,8 @@ namespace {
 
 int usage_error(const std::string& msg) {
     std::cerr << "tharnok-cli: " << msg << "\n"
-              << "Aufruf: tharnok-cli [--seed N] [--random-script DATEI]\n"
+              << "Aufruf: tharnok-cli [--seed N] [--random-script DATEI] [--spieleransicht PORT\n"
+              << "                    [--spieleransicht-adresse ADRESSE]... [--gegner-nummern]]\n"
               << "        tharnok-cli --check-data\n";
     return 2;
 }
@@ -79,16 +83,31 @@ int check_data_files() {
 int main(int argc, char** argv) {
     std::unique_ptr<Random> rng;
     bool check = false;
+    std::optional<int> view_port;
+    std::vector<std::string> view_addresses;
+    EnemyNames naming = EnemyNames::names;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--check-data") {
             check = true;
-        } else if ((arg == "--seed" || arg == "--random-script") && i + 1 >= argc) {
+        } else if (arg == "--gegner-nummern") {
+            naming = EnemyNames::numbered;
+        } else if ((arg == "--seed" || arg == "--random-script" || arg == "--spieleransicht" ||
+                    arg == "--spieleransicht-adresse") &&
+                   i + 1 >= argc) {
             return usage_error(arg + " braucht einen Wert.");
         } else if (arg == "--seed") {
             auto seed = parse_int(argv[++i]);
             if (!seed || *seed < 0) return usage_error("--seed braucht eine ganze Zahl ab 0.");
             rng = std::make_unique<EngineRandom>(static_cast<unsigned long long>(*seed));
+        } else if (arg == "--spieleransicht") {
+            auto port = parse_int(argv[++i]);
+            if (!port || *port < 0 || *port > 65535)
+                return usage_error("--spieleransicht braucht einen Port von 0 bis 65535 (0: ein freier).");
+            view_port = static_cast<int>(*port);
+        } else if (arg == "--spieleransicht-adresse") {
+            const std::string a = argv[++i];
+            view_addresses.push_back(a == "alle" ? netview::ALL_ADDRESSES : a);
         } else if (arg == "--random-script") {
             std::string error;
             rng = read_script(argv[++i], error);
@@ -97,6 +116,8 @@ int main(int argc, char** argv) {
             return usage_error("Unbekannte Option: " + arg);
         }
     }
+    if (!view_port && (!view_addresses.empty() || naming == EnemyNames::numbered))
+        return usage_error("--spieleransicht-adresse und --gegner-nummern gehören zu --spieleransicht PORT.");
     if (check) return check_data_files();
     if (!rng) rng = std::make_unique<EngineRandom>();
 
@@ -116,6 +137,24 @@ int main(int argc, char** argv) {
     // Piped input gets no hint: what a script prints must not depend on earlier runs.
     if (app.keep_journal(Journal::state_file("terminal.thk")) && interactive)
         out.line("Der letzte Lauf endete nicht regulär; \":wiederherstellen\" holt seinen Kampf zurück.");
+    // The players' view listens on the loopback address unless told otherwise: a
+    // terminal run is often a test or a trial, not a table with phones.
+    netview::Server view_server;
+    if (view_port) {
+        if (view_addresses.empty()) view_addresses.push_back("127.0.0.1");
+        const std::string failure = view_server.start(view_addresses, *view_port);
+        if (!failure.empty()) {
+            app.end();
+            std::cerr << "tharnok-cli: " << failure << "\n";
+            return 1;
+        }
+        app.serve_players(view_server, naming);
+        const auto links = view_server.links();
+        for (const auto& link : links)
+            out.line("Spieleransicht: " + link);
+        if (isatty(STDOUT_FILENO) != 0) out.line(netview::qr_text(netview::qr_code(links.front())));
+    }
+
     std::string line;
     try {
         while (next_line(interactive, line)) {
