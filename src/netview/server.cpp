@@ -143,6 +143,12 @@ public:
     }
     socket_t socket() const override { return sock_; }
 
+    // The client has closed its side or the connection broke.
+    bool gone() const {
+        pollfd p{sock_, POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+
 private:
     milliseconds left() const {
         return std::chrono::duration_cast<milliseconds>(deadline_ - Clock::now());
@@ -210,6 +216,8 @@ private:
 
 // Set while the accepting thread turns a connection away.
 thread_local bool refusing = false;
+// The connection a worker serves, for its event stream to notice a client gone.
+thread_local const Connection* serving = nullptr;
 
 class Lane final : public httplib::TaskQueue {
 public:
@@ -306,6 +314,7 @@ private:
         const int on = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Connection conn(sock, owner_.limits);
+        serving = &conn;
         bool ok = true;
         for (int n = 0; ok && n < KEEP_ALIVE_REQUESTS && conn.wait_request(); ++n) {
             conn.begin_request();
@@ -313,6 +322,7 @@ private:
             ok = process_request(conn, n + 1 == KEEP_ALIVE_REQUESTS, closed, [](httplib::Request&) {});
             if (closed) break;
         }
+        serving = nullptr;
         owner_.untrack(sock);
         close_socket(sock);
         return ok;
@@ -358,12 +368,17 @@ void Server::Impl::stream(httplib::Response& res) {
         "text/event-stream", [this, sent = std::uint64_t{0}](size_t, httplib::DataSink& sink) mutable {
             std::shared_ptr<const std::string> text;
             bool first = sent == 0;
+            const Connection* conn = serving;
             {
+                // Wakes now and then to free the worker soon after its client left.
+                const auto quiet_until = Clock::now() + limits.keep_alive;
                 std::unique_lock lock(hub.mutex);
-                const bool fresh = hub.changed.wait_for(
-                    lock, limits.keep_alive, [&] { return hub.stopping || hub.version != sent; });
+                while (!hub.stopping && hub.version == sent && Clock::now() < quiet_until) {
+                    hub.changed.wait_for(lock, milliseconds(250));
+                    if (conn && conn->gone()) return false;
+                }
                 if (hub.stopping) return false;
-                if (fresh) {
+                if (hub.version != sent) {
                     text = hub.state;
                     sent = hub.version;
                 }

@@ -85,14 +85,25 @@ def main(binary):
         for s in crowd:
             s.close()
         slow.close()
-        wait_until(lambda: request(cli, "GET", "/%s/state" % token)[0] == 200, what="the page after the crowd")
-        check(any(f["name"] == "Hagen" for f in cli.state()["fighters"]), "the view holds the new fighter")
+        # Until the crowd's workers notice their clients left, a request may still find
+        # them all busy (503); then the page comes with the new fighter.
+        def view_has_hagen():
+            status, _, body = request(cli, "GET", "/%s/state" % token)
+            check(status in (200, 503), "after the crowd: %d" % status)
+            return status == 200 and '"name":"Hagen"' in body
 
-        # A stream gets the state at once; the token is new at the next start.
-        stream = EventClient(cli)
-        stream.start()
-        wait_until(lambda: stream.last is not None, what="the first event")
-        stream.close()
+        wait_until(view_has_hagen, what="the view with the new fighter after the crowd")
+
+        # The crowd's workers are free again soon, and a stream gets the view at once.
+        def stream_gets_view():
+            stream = EventClient(cli)
+            stream.start()
+            stream.join(timeout=2)
+            stream.close()
+            return stream.last is not None
+
+        wait_until(stream_gets_view, what="a stream after the crowd")
+        # The token is new at the next start.
         check(cli.close() == 0, "the program ends normally")
         second = Cli(binary)
         check(second.token != token, "a new token at each start")
