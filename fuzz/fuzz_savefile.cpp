@@ -1,6 +1,6 @@
 // The save reader: a document that loads must save, load and save to the same
 // text, and commands of every family and the overview must run on it (or refuse
-// with a message).
+// with a message); what they leave saves and loads again.
 #include "commands.hpp"
 #include "harness.hpp"
 
@@ -52,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         // like a failed command; anything else is a finding.
         answered("overview", [&] { (void)loaded->get_status(); });
         out.lines.clear();
+    }
+    // What the commands left saves and loads again, as after every command line of a
+    // front end (which takes back a line that leaves a number beyond the save's bound).
+    for (const auto& [slot, c] : loaded->combatants)
+        if (c.field_beyond(MAX_SAVED_MAGNITUDE)) return 0;
+    std::string after;
+    if (!answered("save after the commands", [&] { after = encode_save(*loaded); })) return 0;
+    try {
+        (void)decode_save(after, services);
+    } catch (const std::exception& e) {
+        finding(std::string("what the commands left does not load again: ") + e.what());
     }
     return 0;
 }

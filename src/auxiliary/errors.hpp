@@ -3,6 +3,7 @@
 // `Error` at the event boundary, describe it in one German line and go on; the undo
 // snapshot taken before the command restores the state.
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -31,5 +32,14 @@ class RandomExhausted : public Error {
 public:
     using Error::Error;
 };
+
+// One German line for any exception: an Error's own text, which is German; for others
+// (out of memory, a fault of a library) a German line before the system's text, so
+// that no English text alone reaches the person at the table.
+inline std::string fault_text(const std::exception& e) {
+    if (dynamic_cast<const Error*>(&e)) return e.what();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return "Nicht genug Arbeitsspeicher.";
+    return std::string("Interner Fehler (") + e.what() + ")";
+}
 
 } // namespace tharnok

@@ -52,7 +52,7 @@ std::string CliApp::restore() {
     try {
         session_.replace(load_combatlist(left_behind_.string(), services_));
     } catch (const std::exception& e) {
-        return std::string("Wiederherstellen fehlgeschlagen: ") + e.what();
+        return "Wiederherstellen fehlgeschlagen: " + fault_text(e);
     }
     std::error_code ec;
     std::filesystem::remove(left_behind_, ec);
@@ -161,7 +161,7 @@ bool save_command(CliApp& app, const std::string& path) {
     try {
         save_combatlist(path, app.session().list());
     } catch (const std::exception& e) {
-        app.services().out.line(std::string("Speichern fehlgeschlagen: ") + e.what());
+        app.services().out.line("Speichern fehlgeschlagen: " + fault_text(e));
     }
     return true;
 }
@@ -175,7 +175,7 @@ bool load_command(CliApp& app, const std::string& path) {
     try {
         app.session().replace(load_combatlist(path, app.services()));
     } catch (const std::exception& e) {
-        app.services().out.line(std::string("Laden fehlgeschlagen: ") + e.what());
+        app.services().out.line("Laden fehlgeschlagen: " + fault_text(e));
         return true;
     }
     render(app);

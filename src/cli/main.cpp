@@ -78,9 +78,7 @@ int check_data_files() {
     return problems.empty() ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::unique_ptr<Random> rng;
     bool check = false;
     std::optional<int> view_port;
@@ -169,4 +167,22 @@ int main(int argc, char** argv) {
     }
     app.end();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The last resort: a fault no command caught (out of memory while reading or
+    // checking) ends the run with one German line, not with the system's text. The
+    // recovery file, written after every command, keeps the encounter.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "tharnok-cli: " << fault_text(e) << " Das Programm wird beendet.\n";
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << "tharnok-cli: Unbekannter Fehler. Das Programm wird beendet.\n";
+    }
+    return 4;
 }

@@ -470,7 +470,7 @@ private:
                 list.add_combatant(n);
             } catch (const std::exception& e) {
                 // A fault that names this file (and line) is named once, in front.
-                const std::string msg = e.what();
+                const std::string msg = fault_text(e);
                 const std::size_t colon = msg.find(": ");
                 if (msg.rfind(shown, 0) == 0 && colon != std::string::npos)
                     push(msg.substr(0, colon + 2) + "Erzeugung fehlgeschlagen: " + msg.substr(colon + 2));
@@ -493,7 +493,7 @@ private:
                     list.add_group(g, size);
                 } catch (const std::exception& e) {
                     add_error(shown, 0,
-                              "Gruppe der Größe " + std::to_string(size) + " fehlgeschlagen: " + e.what());
+                              "Gruppe der Größe " + std::to_string(size) + " fehlgeschlagen: " + fault_text(e));
                 }
             }
         }

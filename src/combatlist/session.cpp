@@ -7,7 +7,7 @@ namespace tharnok {
 Session::Session(Services& services) : services_(services), list1_(services) {}
 
 std::string describe_fault(const std::exception& e) {
-    return std::string("Der Befehl wurde abgebrochen: ") + e.what();
+    return "Der Befehl wurde abgebrochen: " + fault_text(e);
 }
 
 void Session::guarded(const std::function<void()>& action) {

@@ -30,8 +30,8 @@ bool Tharnok::OnInit() {
     try {
         data_ = RuleData::load();
     } catch (const std::exception& e) {
-        std::cerr << "tharnok: " << e.what() << '\n';
-        dialogs_->error_box(nullptr, std::string(e.what()) + "\nTharnok wird beendet.",
+        std::cerr << "tharnok: " << fault_text(e) << '\n';
+        dialogs_->error_box(nullptr, fault_text(e) + "\nTharnok wird beendet.",
                             "Tharnok kann nicht starten");
         return false;
     }
@@ -49,6 +49,18 @@ bool Tharnok::OnExceptionInMainLoop() {
     }
     std::cout.flush();
     return true;
+}
+
+void Tharnok::OnUnhandledException() {
+    // Outside the main loop nothing can go on: one German line, and the recovery
+    // file, written after every command, keeps the encounter for the next start.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::cerr << "tharnok: " << fault_text(e) << " Tharnok wird beendet.\n";
+    } catch (...) {
+        std::cerr << "tharnok: Unbekannter Fehler. Tharnok wird beendet.\n";
+    }
 }
 
 void Tharnok::start() {
@@ -128,7 +140,7 @@ void Tharnok::keep_journal() {
                 session_->replace(journal_.restore(*services_));
                 render();
             } catch (const std::exception& e) {
-                dialogs_->error_box(mainframe_.get(), e.what(), "Wiederherstellen fehlgeschlagen");
+                dialogs_->error_box(mainframe_.get(), fault_text(e), "Wiederherstellen fehlgeschlagen");
             }
         } else {
             journal_.remove();

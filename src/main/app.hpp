@@ -34,6 +34,7 @@ public:
     bool OnInit() override;
     // Last net for a fault outside every guarded handler: describe it and go on.
     bool OnExceptionInMainLoop() override;
+    void OnUnhandledException() override;
 
     // Seams for the window tests; take effect at the next start().
     void use_random(std::unique_ptr<Random> rng) { next_rng_ = std::move(rng); }

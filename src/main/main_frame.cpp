@@ -255,7 +255,7 @@ void MainFrame::do_load() {
         a.session().replace(std::move(loaded));
     } catch (const std::exception& e) {
         // The encounter, the undo stack and the history stay as they were.
-        a.dialogs().error_box(this, e.what(), "Laden fehlgeschlagen");
+        a.dialogs().error_box(this, fault_text(e), "Laden fehlgeschlagen");
         return;
     }
     a.render();
@@ -277,7 +277,7 @@ void MainFrame::do_save() {
     try {
         save_combatlist(path, a.list1());
     } catch (const std::exception& e) {
-        a.dialogs().error_box(this, e.what(), "Speichern fehlgeschlagen");
+        a.dialogs().error_box(this, fault_text(e), "Speichern fehlgeschlagen");
     }
 }
 

@@ -120,10 +120,8 @@ struct Journal::Writer {
             const std::string text = assemble(d);
             if (write_file) write_file(file.string(), text);
             else write_file_atomically(file.string(), text);
-        } catch (const std::bad_alloc&) {
-            return "Nicht genug Arbeitsspeicher.";
-        } catch (const std::exception& e) { // Error: a German text
-            return e.what();
+        } catch (const std::exception& e) {
+            return fault_text(e);
         }
         return "";
     }

@@ -7,7 +7,9 @@
 #include "persistence/document.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace tharnok;
 using namespace tharnok::testing;
@@ -249,4 +251,55 @@ TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
         SCOPED_TRACE(x.dump());
         run_everything(env, doc.dump());
     }
+}
+
+// Edited saves of tests/persistence/sheathed (and the untouched one): a sheathed or belt weapon without its
+// skill, an empty sheath's record renamed into a weapon, a bow without skill, quick
+// draw. Each is refused on load for that weapon, or plays: after "b" and after every
+// draw (and the rounds that finish a long one) the encounter saves and loads again.
+TEST(LoadedEncounter, EveryWeaponADrawBringsIntoAHandSavesAndLoadsInIt) {
+    RealEnv env;
+    auto draws_for = [](std::int64_t slot) {
+        const std::string s = std::to_string(slot);
+        return std::vector<std::string>{"b",          s + " z",    s + " z ra",      s + " z la",
+                                        s + " z beide", s + " z 3", s + " ziehen right side",
+                                        s + " ziehen left leftholster"};
+    };
+    auto plays_after_each_draw = [&](const std::string& text, std::int64_t slot, const std::string& what) {
+        for (const auto& draw : draws_for(slot)) {
+            Session session(env.services);
+            session.replace(decode_save(text, env.services));
+            for (const std::string& line : {draw, std::string("kr"), std::string("kr"), std::string("kr")}) {
+                session.do_it(line);
+                try {
+                    (void)session.list().get_status();
+                    decode_save(encode_save(session.list()), env.services);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << what << " after \"" << draw << "\", \"" << line << "\": " << e.what();
+                }
+            }
+        }
+    };
+    std::size_t files = 0;
+    std::size_t loaded = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ROOT + "tests/persistence/sheathed")) {
+        ++files;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string name = e.path().filename().string();
+        try {
+            decode_save(text, env.services);
+        } catch (const PersistenceError& refused) {
+            const std::string why = refused.what();
+            EXPECT_TRUE(why.starts_with("Ungültiger Tharnok-Spielstand: Weapon '") &&
+                        why.ends_with("' can be drawn into a hand but names no 'skill'."))
+                << name << ": " << why;
+            continue;
+        }
+        ++loaded;
+        plays_after_each_draw(text, 1, name);
+    }
+    // The sixteen edited files and the one they were edited from, as the program saved it.
+    EXPECT_EQ(files, 17u);
+    EXPECT_GE(loaded, 1u);
 }
