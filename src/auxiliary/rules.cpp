@@ -69,30 +69,78 @@ const Table<int>& posturepamods() { return postureatmods(); }
 
 const std::vector<Maneuver>& maneuvers() {
     using K = ManeuverKind;
-    // letter, kind, display, rule, beast rule, needs a reaction, Meisterparade when
-    // announced, exchange rank
+    using S = Share;
+    using D = Defence;
     static const std::vector<Maneuver> t = {
-        {"w", K::attack, "Wuchtschlag", "Wuchtschlag", "", false, false, 0},
-        {"f", K::attack, "Finte", "Finte", "", false, false, 1},
-        {"g", K::attack, "Gezielter Stich", "Gezielter Stich", "", false, false, 2},
-        {"s", K::attack, "Sturmangriff", "Sturmangriff", "", true, false, 3},
-        {"h", K::attack, "Hammerschlag", "Hammerschlag", "", true, false, 11},
-        {"p", K::attack, "Passierschlag", "Passierschlag", "", false, false, 6},
-        {"t", K::attack, "Todesstoß", "Todesstoss", "", true, false, 4},
-        {"e", K::attack, "Entwaffnen", "Entwaffnen", "", false, false, 9},
-        {"n", K::attack, "Niederwerfen", "Niederwerfen", "", false, false, 10},
-        {"b", K::attack, "Befreiungsschlag", "Befreiungsschlag", "", true, false, 5},
-        {"d", K::attack, "Doppelangriff", "Doppelangriff", "Doppelschlag", false, false, 8},
-        {"a", K::attack, "Ausfall", "Ausfall", "", false, false, 7},
-        {"p", K::reaction, "Meisterparade", "", "", false, true, 0},
-        {"e", K::reaction, "Entwaffnen", "Entwaffnen", "", false, false, 1},
-        {"a", K::reaction, "Ausweichen", "", "", false, true, 2},
-        {"m", K::reaction, "Gezieltes Ausweichen", "", "", false, true, 3},
-        {"b", K::reaction, "Binden", "Binden", "", false, false, 4},
-        {"g", K::reaction, "Gegenhalten", "Gegenhalten", "", false, false, 5},
-        {"w", K::reaction, "Windmühle", "Windmühle", "", false, false, 6},
+        {.letter = "w", .kind = K::attack, .display = "Wuchtschlag", .rule = "Wuchtschlag", .exchange_rank = 0,
+         .penalty_share = S::whole, .bonus_share = S::whole, .help_text = "\"w\"[Extraschaden]"},
+        {.letter = "f", .kind = K::attack, .display = "Finte", .rule = "Finte", .exchange_rank = 1,
+         .penalty_share = S::whole, .parade_share = S::whole, .help_text = "\"f\"[Paradeerschwernis]"},
+        {.letter = "g", .kind = K::attack, .display = "Gezielter Stich", .rule = "Gezielter Stich",
+         .exchange_rank = 2, .penalty = 4, .penalty_share = S::half, .extra_wounds = 1, .as_sp = true,
+         .marks_star = true, .lowers_threshold = true, .help_text = "\"g\"[Rüstungsschutz]"},
+        {.letter = "s", .kind = K::attack, .display = "Sturmangriff", .rule = "Sturmangriff", .exchange_rank = 3,
+         .needs_reaction = true, .penalty = 4, .bonus_share = S::half, .help_text = "\"s\"[Anlauf in Metern]"},
+        {.letter = "h", .kind = K::attack, .display = "Hammerschlag", .rule = "Hammerschlag", .exchange_rank = 11,
+         .needs_reaction = true, .penalty = 8, .penalty_share = S::whole, .added_multiplier = 2,
+         .marks_star = true, .help_text = "\"h\""},
+        {.letter = "p", .kind = K::attack, .display = "Passierschlag", .rule = "Passierschlag", .exchange_rank = 6,
+         .penalty_share = S::whole, .passing = true, .help_text = "\"p\""},
+        {.letter = "t", .kind = K::attack, .display = "Todesstoß", .rule = "Todesstoss", .exchange_rank = 4,
+         .needs_reaction = true, .penalty = 8, .penalty_share = S::half, .extra_wounds = 2, .as_sp = true,
+         .lowers_threshold = true, .help_text = "\"t\"[Rüstungsschutz]"},
+        {.letter = "e", .kind = K::attack, .display = "Entwaffnen", .rule = "Entwaffnen", .exchange_rank = 9,
+         .penalty = 8, .penalty_share = S::whole, .factor = 0, .help_text = "\"e\"[Zuschlag auf KK Probe]"},
+        {.letter = "n", .kind = K::attack, .display = "Niederwerfen", .rule = "Niederwerfen", .exchange_rank = 10,
+         .penalty = 4, .penalty_share = S::whole, .help_text = "\"n\"[Zuschlag auf KK Probe]"},
+        {.letter = "b", .kind = K::attack, .display = "Befreiungsschlag", .rule = "Befreiungsschlag",
+         .exchange_rank = 5, .needs_reaction = true, .penalty_share = S::whole,
+         .help_text = "\"b\"[+4 Pro Mann]", .help_name = "Befreiungschlag"},
+        // The double attack and the sally are worked through by the exchange itself.
+        {.letter = "d", .kind = K::attack, .display = "Doppelangriff", .rule = "Doppelangriff",
+         .beast_rule = "Doppelschlag", .exchange_rank = 8, .help_text = "\"d\""},
+        {.letter = "a", .kind = K::attack, .display = "Ausfall", .rule = "Ausfall", .exchange_rank = 7,
+         .shows_announcement = false, .help_text = "\"a\"[Anzahl der erzielten Treffer]"},
+        {.letter = "p", .kind = K::reaction, .display = "Meisterparade", .exchange_rank = 0,
+         .master_when_announced = true, .own_share = S::whole, .help_text = "\"p\"[Eigene Paradeerschwernis]"},
+        {.letter = "e", .kind = K::reaction, .display = "Entwaffnen", .rule = "Entwaffnen", .exchange_rank = 1,
+         .own_penalty = 8, .own_share = S::whole, .defence = D::evasion,
+         .help_text = "\"e\"[Zuschlag auf KK Probe]"},
+        {.letter = "a", .kind = K::reaction, .display = "Ausweichen", .exchange_rank = 2,
+         .master_when_announced = true, .own_share = S::whole, .defence = D::evasion, .help_text = "\"a\""},
+        {.letter = "m", .kind = K::reaction, .display = "Gezieltes Ausweichen", .exchange_rank = 3,
+         .master_when_announced = true, .own_share = S::whole, .defence = D::aimed_evasion,
+         .help_text = "\t \"m\"[Eigene Ausweichenerschwernis]"},
+        // Binding and the windmill take their own penalty in the exchange.
+        {.letter = "b", .kind = K::reaction, .display = "Binden", .rule = "Binden", .exchange_rank = 4,
+         .help_text = "\"b[Zusätzliche Ansage zu +4]\""},
+        {.letter = "g", .kind = K::reaction, .display = "Gegenhalten", .rule = "Gegenhalten", .exchange_rank = 5,
+         .own_penalty = 4, .defence = D::parade_with_at, .help_text = "\"g\"[INI + Attackequalität des Gegners]"},
+        {.letter = "w", .kind = K::reaction, .display = "Windmühle", .rule = "Windmühle", .exchange_rank = 6,
+         .defence = D::parade_with_at, .help_text = "w"},
     };
     return t;
+}
+
+Num Maneuver::part(Share share, std::int64_t announcement) {
+    switch (share) {
+    case Share::none: return Num(0);
+    case Share::whole: return Num::integer(announcement);
+    case Share::half: return round_to_int(Num::integer(announcement) / Num(2));
+    }
+    return Num(0);
+}
+
+std::vector<std::string> weapon_maneuver_names() {
+    std::vector<std::string> names;
+    for (const auto& m : maneuvers())
+        for (const std::string* n : {&m.rule, &m.beast_rule})
+            if (!m.passing && !n->empty() && std::find(names.begin(), names.end(), *n) == names.end())
+                names.push_back(*n);
+    // Checked by name: the master parade by the exchange, the others by the abilities.
+    for (const char* n : {"Meisterparade", "Klingensturm", "Klingenwand", "Umwandeln", "Defensiver Kampfstil"})
+        names.push_back(n);
+    return names;
 }
 
 const Maneuver* find_maneuver(ManeuverKind kind, std::string_view letter) {
@@ -101,14 +149,21 @@ const Maneuver* find_maneuver(ManeuverKind kind, std::string_view letter) {
     return nullptr;
 }
 
-std::vector<const Maneuver*> maneuvers_of(ManeuverKind kind, bool exchange_order) {
-    std::vector<const Maneuver*> out;
-    for (const auto& m : maneuvers())
-        if (m.kind == kind) out.push_back(&m);
-    if (exchange_order)
-        std::stable_sort(out.begin(), out.end(),
-                         [](const Maneuver* a, const Maneuver* b) { return a->exchange_rank < b->exchange_rank; });
-    return out;
+const std::vector<const Maneuver*>& maneuvers_of(ManeuverKind kind, bool exchange_order) {
+    // Attacks and reactions, each as offered and in the exchange's order.
+    static const auto lists = [] {
+        std::array<std::vector<const Maneuver*>, 4> l;
+        for (const auto& m : maneuvers()) {
+            const std::size_t k = m.kind == ManeuverKind::attack ? 0 : 2;
+            l[k].push_back(&m);
+            l[k + 1].push_back(&m);
+        }
+        for (std::size_t k : {std::size_t{1}, std::size_t{3}})
+            std::stable_sort(l[k].begin(), l[k].end(),
+                             [](const Maneuver* a, const Maneuver* b) { return a->exchange_rank < b->exchange_rank; });
+        return l;
+    }();
+    return lists[(kind == ManeuverKind::attack ? 0u : 2u) + (exchange_order ? 1u : 0u)];
 }
 
 const Table<int>& evade_mods() {

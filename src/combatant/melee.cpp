@@ -105,6 +105,55 @@ std::optional<Num> attack_penalty(const combatant& c, const std::string& dk, con
 
 } // namespace
 
+namespace {
+
+// An attack about to be rolled: its hand, the weapon's slot and name (the record may
+// go in a fumble), the maneuvers' penalty and the distance class's.
+struct Swing {
+    std::string hand;
+    WepKey slot;
+    std::string weapon_name;
+    Num mod;
+    Num dkmod;
+};
+
+// The roll that an attack and a passing attack share once the action is spent: the w20
+// against the attack value (a passing attack's: 4 less, plus its weapon's INI), the
+// message, a fumble confirmed against the plain value, the modifier carried over
+// (`carry` after a miss, none after a passing attack), and a 1 confirmed as a perfect hit.
+RollResult attack_roll(combatant& c, const Swing& s, std::optional<Num> passing_ini, Num carry) {
+    const bool passing = passing_ini.has_value();
+    const Num noted = c.mods[Mod::nextmod];
+    const int roll = w20(c.rng());
+    const Num value = c.get_atvalue(s.hand);
+    const Num effective = passing ? value - s.mod - s.dkmod - Num(4) + *passing_ini : value - s.mod - s.dkmod;
+    const Num quality = effective - Num(roll);
+    Num next_carry = passing ? Num(0) : carry;
+    if (quality >= Num(0) && roll != 20) {
+        if (passing)
+            c.say("%s attackiert erfolgreich mit dem %s!", {c.name, s.weapon_name});
+        else
+            c.say("%s attackiert erfolgreich (%i) mit dem %s!", {c.name, quality + c.status.initiative, s.weapon_name});
+        next_carry = Num(0);
+    } else {
+        c.say("%s trifft nicht mit dem %s!", {c.name, s.weapon_name});
+        if (roll == 20) {
+            const int confirm = w20(c.rng());
+            if (value - Num(confirm) - s.mod - s.dkmod < Num(0)) c.blooper(s.slot);
+        }
+    }
+    c.debug_probe("AT", value - noted, noted, effective, Num(roll));
+    c.mods[Mod::nextmod] = -next_carry;
+    if (roll == 1 && quality >= Num(0)) {
+        const int confirm = w20(c.rng());
+        // Taken anew: the value now holds the carry-over of this attack.
+        if (c.get_atvalue(s.hand) - Num(confirm) - s.mod - s.dkmod >= Num(0)) return RollResult::perfect();
+    }
+    return RollResult::of_roll(quality, roll);
+}
+
+} // namespace
+
 RollResult combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
                                 std::string hand, std::string* struck) {
     hand = resolve_hand(hand);
@@ -120,7 +169,6 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     }
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
-    const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
     if (w->empty_hand()) {
@@ -130,75 +178,29 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     if (!weapon_allows(*this, *w, maneuvers, "Mit %s kann  %s nicht ausführen.")) return RollResult::decide();
     const auto penalty = attack_penalty(*this, dk, *w);
     if (!penalty) return RollResult::decide();
-    const Num dkmod = *penalty;
-    const std::string weapon_name = w->name; // the record may go in a fumble
+    const Swing swing{hand, hand_slot(hand), w->name, mod, *penalty};
 
     do_action(action);
     if (struck) *struck = hand;
-    const Num noted = mods[Mod::nextmod];
-    const int roll = w20(rng());
-    const Num value = get_atvalue(hand);
-    const Num effective = value - mod - dkmod;
-    const Num quality = effective - Num(roll);
-    Num next_carry = carry;
-    if (quality >= Num(0) && roll != 20) {
-        say("%s attackiert erfolgreich (%i) mit dem %s!", {name, quality + status.initiative, weapon_name});
-        next_carry = Num(0);
-    } else {
-        say("%s trifft nicht mit dem %s!", {name, weapon_name});
-        if (roll == 20) {
-            const int confirm = w20(rng());
-            if (value - Num(confirm) - mod - dkmod < Num(0)) blooper(slot);
-        }
-    }
-    debug_probe("AT", value - noted, noted, effective, Num(roll));
-    mods[Mod::nextmod] = -next_carry;
-    if (roll == 1 && quality >= Num(0)) {
-        const int confirm = w20(rng());
-        // Taken anew: the value now holds the carry-over of this attack.
-        if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
-    }
-    return RollResult::of_roll(quality, roll);
+    return attack_roll(*this, swing, std::nullopt, carry);
 }
 
 RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
     hand = resolve_hand(hand);
     if (hand == "ra" && !combatstatus.ra) hand = "la";
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
-    const WepKey slot = hand_slot(hand);
     const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
     if (!can_parry_with(*this, *w)) return RollResult::decide();
     const auto penalty = attack_penalty(*this, dk, *w);
     if (!penalty) return RollResult::decide();
-    const Num dkmod = *penalty;
-    const std::string weapon_name = w->name;
+    const Swing swing{hand, hand_slot(hand), w->name, mod, *penalty};
     const Num weapon_ini = w->INI;
 
     // Always a free action, even when none is left.
     do_action(Act::freeactions);
     if (struck) *struck = hand;
-    const Num noted = mods[Mod::nextmod];
-    const int roll = w20(rng());
-    const Num value = get_atvalue(hand);
-    const Num effective = value - mod - dkmod - Num(4) + weapon_ini;
-    const Num quality = effective - Num(roll);
-    if (quality >= Num(0) && roll != 20) {
-        say("%s attackiert erfolgreich mit dem %s!", {name, weapon_name});
-    } else {
-        say("%s trifft nicht mit dem %s!", {name, weapon_name});
-        if (roll == 20) {
-            const int confirm = w20(rng());
-            if (value - Num(confirm) - mod - dkmod < Num(0)) blooper(slot);
-        }
-    }
-    debug_probe("AT", value - noted, noted, effective, Num(roll));
-    mods[Mod::nextmod] = Num(0);
-    if (roll == 1 && quality >= Num(0)) {
-        const int confirm = w20(rng());
-        if (get_atvalue(hand) - Num(confirm) - mod - dkmod >= Num(0)) return RollResult::perfect();
-    }
-    return RollResult::of_roll(quality, roll);
+    return attack_roll(*this, swing, weapon_ini, Num(0));
 }
 
 RollResult combatant::do_parade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,

@@ -16,12 +16,10 @@ namespace {
 const std::vector<std::string> ATTRIBUTE_CODES = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
 
 // The maneuver and ability names that the rules look for in a weapon type's list.
-const std::set<std::string> MANEUVER_NAMES = {
-    "Wuchtschlag",   "Finte",        "Gezielter Stich",  "Sturmangriff",
-    "Hammerschlag",  "Todesstoss",   "Befreiungsschlag", "Ausfall",
-    "Doppelangriff", "Doppelschlag", "Entwaffnen",       "Niederwerfen",
-    "Meisterparade", "Binden",       "Gegenhalten",      "Windmühle",
-    "Klingensturm",  "Klingenwand",  "Umwandeln",        "Defensiver Kampfstil"};
+bool is_maneuver_name(const std::string& name) {
+    static const std::vector<std::string> names = weapon_maneuver_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Skills with a rule of their own, read whether or not skills.txt lists them.
 const std::set<std::string> RULE_SKILLS = {"Hauptwaffe", "Akrobatik", "Selbstbeherrschung"};
@@ -212,7 +210,7 @@ private:
                 else
                     names = std::get<std::vector<std::string>>(row[1]);
                 for (const auto& n : names)
-                    if (!n.empty() && !MANEUVER_NAMES.count(n))
+                    if (!n.empty() && !is_maneuver_name(n))
                         add_cell(types, r, 2, "Das Manöver " + quote(n) + " kennen die Regeln nicht.");
             });
         }

@@ -39,49 +39,11 @@ void add_command_topics(std::vector<HelpTopic>& topics) {
     }
 }
 
-// The help of one maneuver: its letter, the name the help shows and the text.
-struct ManeuverHelp {
-    const char* letter;
-    const char* name;
-    const char* text;
-};
-
-const std::vector<ManeuverHelp> ATTACK_HELP = {
-    {"w", "Wuchtschlag", "\"w\"[Extraschaden]"},
-    {"f", "Finte", "\"f\"[Paradeerschwernis]"},
-    {"g", "Gezielter Stich", "\"g\"[Rüstungsschutz]"},
-    {"s", "Sturmangriff", "\"s\"[Anlauf in Metern]"},
-    {"h", "Hammerschlag", "\"h\""},
-    {"p", "Passierschlag", "\"p\""},
-    {"t", "Todesstoß", "\"t\"[Rüstungsschutz]"},
-    {"e", "Entwaffnen", "\"e\"[Zuschlag auf KK Probe]"},
-    {"n", "Niederwerfen", "\"n\"[Zuschlag auf KK Probe]"},
-    {"b", "Befreiungschlag", "\"b\"[+4 Pro Mann]"},
-    {"d", "Doppelangriff", "\"d\""},
-    {"a", "Ausfall", "\"a\"[Anzahl der erzielten Treffer]"},
-};
-
-const std::vector<ManeuverHelp> DEFENSE_HELP = {
-    {"p", "Meisterparade", "\"p\"[Eigene Paradeerschwernis]"},
-    {"e", "Entwaffnen", "\"e\"[Zuschlag auf KK Probe]"},
-    {"a", "Ausweichen", "\"a\""},
-    {"m", "Gezieltes Ausweichen", "\t \"m\"[Eigene Ausweichenerschwernis]"},
-    {"b", "Binden", "\"b[Zusätzliche Ansage zu +4]\""},
-    {"g", "Gegenhalten", "\"g\"[INI + Attackequalität des Gegners]"},
-    {"w", "Windmühle", "w"},
-};
-
-// One entry per letter of the maneuver table; a letter without help, or help for a
-// letter the table lacks, is a fault of this build.
-std::vector<HelpEntry> maneuver_entries(ManeuverKind kind, const std::vector<ManeuverHelp>& help, const char* what) {
+// One entry per letter of the maneuver table: its name, its form.
+std::vector<HelpEntry> maneuver_entries(ManeuverKind kind) {
     std::vector<HelpEntry> entries;
-    for (const Maneuver* m : maneuvers_of(kind)) {
-        const std::string& letter = m->letter;
-        auto it = std::find_if(help.begin(), help.end(), [&](const ManeuverHelp& h) { return h.letter == letter; });
-        if (it == help.end()) throw InternalError(std::string(what) + " without help text: " + letter);
-        entries.push_back({it->name, it->text, {letter}});
-    }
-    if (entries.size() != help.size()) throw InternalError(std::string(what) + " help for a letter not in use");
+    for (const Maneuver* m : maneuvers_of(kind))
+        entries.push_back({m->help_name.empty() ? m->display : m->help_name, m->help_text, {m->letter}});
     return entries;
 }
 
@@ -106,8 +68,8 @@ std::vector<HelpEntry> dkinfo() {
 
 std::vector<HelpTopic> build_topics() {
     std::vector<HelpTopic> topics = {
-        {"aktionsmanöver", maneuver_entries(ManeuverKind::attack, ATTACK_HELP, "attack maneuver")},
-        {"reaktionsmanöver", maneuver_entries(ManeuverKind::reaction, DEFENSE_HELP, "defense maneuver")},
+        {"aktionsmanöver", maneuver_entries(ManeuverKind::attack)},
+        {"reaktionsmanöver", maneuver_entries(ManeuverKind::reaction)},
         {"sichtmodifikatoren", light_entries()},
         {"trefferzonen", code_entries(hitzoneinfo())},
         {"zielgrößen", code_entries(sizeinfo())},

@@ -113,3 +113,18 @@ TEST(DataCheck, WhatNoSaveFileCouldHoldIsAProblem) {
                   "20000) muss zwischen -10000 und 10000 liegen.",
               }));
 }
+
+// The maneuvers a weapon type may list are those the rules check by name; the passing
+// attack checks none.
+TEST(DataCheck, AWeaponTypeListsOnlyManeuversTheRulesCheck) {
+    DataEnv env;
+    std::ifstream in(env.dir.path() / "daten/weaponskills.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    env.dir.write("daten/weaponskills.txt",
+                  text + "Stock\t0\tWuchtschlag;Doppelschlag;Windmühle;Meisterparade;Klingenwand;Defensiver "
+                         "Kampfstil;Passierschlag;Wuchtschlg\n");
+    const std::string at = "daten/weaponskills.txt, Zeile 9, Eintrag \"Stock\", Spalte 2: Das Manöver ";
+    EXPECT_EQ(check_data(env.dir.str(), 1),
+              (std::vector<std::string>{at + "\"Passierschlag\" kennen die Regeln nicht.",
+                                        at + "\"Wuchtschlg\" kennen die Regeln nicht."}));
+}

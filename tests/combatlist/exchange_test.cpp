@@ -16,12 +16,7 @@ struct Exchange : ::testing::Test {
 
     void SetUp() override {
         // The sword allows every maneuver the exchange names.
-        std::vector<std::string> all;
-        for (const auto& m : maneuvers())
-            if (!m.rule.empty()) all.push_back(m.rule);
-        for (const char* extra : {"Meisterparade", "Doppelschlag"})
-            all.emplace_back(extra);
-        env.data.weaponskilltable["Schwert"] = Row{std::string("0"), all};
+        env.data.weaponskilltable["Schwert"] = Row{std::string("0"), weapon_maneuver_names()};
     }
     // Sword (1w6+4) in hand: attack 12.0 and parade 12.0; wound thresholds 20/30/40.
     combatant& wache(std::vector<std::string> sfs = {}, double ini = 10.0, const std::string& name = "Wache") {
