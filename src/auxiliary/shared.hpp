@@ -1,9 +1,12 @@
 #pragma once
 // Members that copies of a record share until one of them writes: copying is a
 // reference count, the first write through a copy that still shares clones the
-// value. Reading goes through const access and never clones, so an undo snapshot
-// and the live record keep one weapon table, one armor, one skill list between them
-// until a command changes it. Single-threaded by design, like the whole core.
+// value. Every access that reads is const and never clones, also on a mutable
+// record; a write goes through the one explicit accessor `mut()` (or a member that
+// plainly writes: assignment, emplace, erase, operator[] of a map), so an undo
+// snapshot and the live record keep one weapon table, one armor, one skill list
+// between them until a command writes to it. Single-threaded by design, like the
+// whole core.
 
 #include <map>
 #include <memory>
@@ -55,8 +58,9 @@ public:
     explicit operator bool() const { return has_value(); }
     const T& operator*() const { return *p_; }
     const T* operator->() const { return p_.get(); }
-    T& operator*() { return own(p_); }
-    T* operator->() { return &own(p_); }
+    // The value for writing, cloned first when a copy still shares it (created empty
+    // when there is none).
+    T& mut() { return own(p_); }
     const T& value() const {
         if (!p_) throw std::bad_optional_access();
         return *p_;
@@ -88,7 +92,6 @@ private:
 template <class K, class V> class SharedMap {
 public:
     using map_type = std::map<K, V>;
-    using iterator = typename map_type::iterator;
     using const_iterator = typename map_type::const_iterator;
 
     SharedMap() = default;
@@ -111,10 +114,6 @@ public:
 
     // Writing.
     map_type& mut() { return own(p_); }
-    iterator begin() { return mut().begin(); }
-    iterator end() { return mut().end(); }
-    iterator find(const K& k) { return mut().find(k); }
-    V& at(const K& k) { return mut().at(k); }
     V& operator[](const K& k) { return mut()[k]; }
     std::size_t erase(const K& k) { return mut().erase(k); }
     template <class... A> auto emplace(A&&... args) { return mut().emplace(std::forward<A>(args)...); }

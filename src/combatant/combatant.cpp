@@ -1,6 +1,7 @@
 #include "combatant/combatant.hpp"
 
 #include "auxiliary/errors.hpp"
+#include "combatant/fields.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,16 @@ bool combatant::check_sk2() const {
 
 namespace {
 
+template <class T> struct is_shared : std::false_type {};
+template <class T> struct is_shared<SharedOpt<T>> : std::true_type {};
+template <class K, class V> struct is_shared<SharedMap<K, V>> : std::true_type {};
+
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+
+template <class T> struct is_key_array : std::false_type {};
+template <class E, class V> struct is_key_array<KeyArray<E, V>> : std::true_type {};
+
 bool beyond(Num n, double bound) {
     // A whole number is compared as one: as a real, 10^17 + 1 would be 10^17.
     if (n.is_int()) {
@@ -183,116 +194,96 @@ bool beyond(Num n, double bound) {
     }
     return !std::isfinite(n.value()) || std::fabs(n.value()) > bound;
 }
-bool beyond(const Scalar& s, double bound) { return s.is_num() && beyond(s.num(), bound); }
-bool beyond(const std::optional<Num>& n, double bound) { return n && beyond(*n, bound); }
-template <class R> bool any_beyond(const R& range, double bound) {
-    for (const auto& n : range)
-        if (beyond(n, bound)) return true;
-    return false;
-}
-bool beyond(const std::optional<NumPair>& p, double bound) { return p && any_beyond(*p, bound); }
-bool beyond(const std::optional<std::vector<Num>>& v, double bound) { return v && any_beyond(*v, bound); }
 
-bool beyond(const Weapon& w, double bound) {
-    return any_beyond(w.TP, bound) || beyond(w.WM, bound) || beyond(w.TPKK, bound) || beyond(w.INI, bound) ||
-           beyond(w.BF, bound) || beyond(w.PW, bound) || beyond(w.star, bound) || beyond(w.Reichweiten, bound) ||
-           beyond(w.TPplus, bound) || beyond(w.Laden, bound) || beyond(w.minKK, bound) || beyond(w.AT, bound);
+// True when a number held by `v` is not finite or lies beyond ±bound. Texts and
+// flags hold none; records and containers are looked into.
+template <class T> bool beyond(const T& v, double bound) {
+    if constexpr (std::is_same_v<T, Num>) {
+        return beyond(static_cast<Num>(v), bound);
+    } else if constexpr (std::is_same_v<T, Scalar>) {
+        return v.is_num() && beyond(v.num(), bound);
+    } else if constexpr (has_fields<T>) {
+        return any_field<T>([&](const auto& f) { return beyond(v.*f.member, bound); });
+    } else if constexpr (is_shared<T>::value || is_optional<T>::value) {
+        if constexpr (requires { v.get(); }) // a shared map
+            return beyond(v.get(), bound);
+        else
+            return v && beyond(*v, bound);
+    } else if constexpr (std::is_same_v<T, Mods>) {
+        return beyond(static_cast<const KeyArray<Mod, Num>&>(v), bound) || beyond(v.open, bound);
+    } else if constexpr (std::is_same_v<T, Weapon>) {
+        return beyond(v.TP, bound) || beyond(v.WM, bound) || beyond(v.TPKK, bound) || beyond(v.INI, bound) ||
+               beyond(v.BF, bound) || beyond(v.PW, bound) || beyond(v.star, bound) ||
+               beyond(v.Reichweiten, bound) || beyond(v.TPplus, bound) || beyond(v.Laden, bound) ||
+               beyond(v.minKK, bound) || beyond(v.AT, bound);
+    } else if constexpr (std::is_same_v<T, Armor>) {
+        for (Num n : {v.ko, v.br, v.ru, v.ba, v.ra, v.la, v.rb, v.lb, v.RS, v.BE})
+            if (beyond(n, bound)) return true;
+        return false;
+    } else if constexpr (std::is_same_v<T, Onstore>) {
+        return std::any_of(v.args.begin(), v.args.end(), [&](const auto& a) { return beyond(a.second, bound); });
+    } else if constexpr (requires { v.second; }) { // an entry of a map or of a list of pairs
+        return beyond(v.second, bound);
+    } else if constexpr (is_key_array<T>::value || requires { v.begin(); }) {
+        if constexpr (std::is_convertible_v<T, std::string_view>) return false;
+        else return std::any_of(v.begin(), v.end(), [&](const auto& e) { return beyond(e, bound); });
+    } else {
+        return false; // flags, enumerations
+    }
 }
 
-bool beyond(const Armor& a, double bound) {
-    for (Num n : {a.ko, a.br, a.ru, a.ba, a.ra, a.la, a.rb, a.lb, a.RS, a.BE})
-        if (beyond(n, bound)) return true;
-    return false;
+// True when `a` is `b` itself: every value alike in kind and value (a real 2.0 is
+// not the whole number 2), every shared part the same one.
+template <class T> bool same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, Num> || std::is_same_v<T, Scalar>) {
+        return a.same(b);
+    } else if constexpr (has_fields<T>) {
+        return !any_field<T>([&](const auto& f) { return !same(a.*f.member, b.*f.member); });
+    } else if constexpr (is_shared<T>::value) {
+        return a.shares(b);
+    } else if constexpr (std::is_same_v<T, std::optional<Num>>) {
+        return a.has_value() == b.has_value() && (!a || a->same(*b));
+    } else if constexpr (is_key_array<T>::value) {
+        return std::equal(a.begin(), a.end(), b.begin(), [](Num x, Num y) { return x.same(y); });
+    } else if constexpr (std::is_same_v<T, Mods>) {
+        return same<KeyArray<Mod, Num>>(a, b) &&
+               std::equal(a.open.begin(), a.open.end(), b.open.begin(), b.open.end(),
+                          [](const auto& x, const auto& y) { return x.first == y.first && x.second.same(y.second); });
+    } else {
+        return a == b;
+    }
 }
 
-bool beyond(const NumMap& m, double bound) {
-    for (const auto& [k, n] : m)
-        if (beyond(n, bound)) return true;
-    return false;
+// The shared parts of `a` that `b` no longer shares, named by their path.
+template <class T>
+void copied(const T& a, const T& b, const std::string& prefix, std::vector<std::string>& out) {
+    for_each_field<T>([&](const auto& f) {
+        using M = std::remove_cvref_t<decltype(a.*f.member)>;
+        if constexpr (is_shared<M>::value) {
+            if (!(a.*f.member).shares(b.*f.member)) out.push_back(prefix + std::string(f.key));
+        } else if constexpr (has_fields<M>) {
+            copied(a.*f.member, b.*f.member, prefix + std::string(f.key) + ".", out);
+        }
+    });
 }
 
 } // namespace
 
 std::optional<std::string> combatant::field_beyond(double bound) const {
-    // Every number of the record is looked at here; a new field must be added too.
-    static_assert(sizeof(combatant) == 1256, "a field was added to combatant: look at it in field_beyond()");
-    auto any_arg = [&](const Onstore& o) {
-        return std::any_of(o.args.begin(), o.args.end(), [&](const auto& a) { return beyond(a.second, bound); });
-    };
-    if (beyond(extra, bound)) return "extra";
-    if (any_beyond(wounds, bound)) return "wounds";
-    if (any_beyond(mods, bound) ||
-        std::any_of(mods.open.begin(), mods.open.end(), [&](const auto& m) { return beyond(m.second, bound); }))
-        return "mods";
-    if (any_beyond(actions, bound)) return "actions";
-    if (any_beyond(attributes, bound)) return "attributes";
-    if (beyond(status.initiative, bound) || beyond(status.actionini, bound) || beyond(status.sally, bound) ||
-        beyond(status.stun, bound) || beyond(status.ongoing, bound) || (status.onstore && any_arg(*status.onstore)))
-        return "status";
-    if (beyond(inibasis, bound)) return "inibasis";
-    if (std::any_of(wep.begin(), wep.end(), [&](const auto& w) { return beyond(w.second, bound); })) return "wep";
-    if (armor && beyond(*armor, bound)) return "armor";
-    if (charmods && beyond(*charmods, bound)) return "charmods";
-    if (skills && beyond(*skills, bound)) return "skills";
-    const std::pair<const char*, const std::optional<Num>*> numbers[] = {
-        {"lep", &lep},           {"lepmax", &lepmax},   {"au", &au},         {"aumax", &aumax},
-        {"gs", &gs},             {"atbasis", &atbasis}, {"fkbasis", &fkbasis}, {"pabasis", &pabasis},
-        {"atbias", &atbias},     {"numactions", &numactions}};
-    for (const auto& [field, n] : numbers)
-        if (beyond(*n, bound)) return field;
-    if (wthresh && any_beyond(*wthresh, bound)) return "wthresh";
-    return std::nullopt;
+    std::optional<std::string> found;
+    any_field<combatant>([&](const auto& f) {
+        if (beyond(this->*f.member, bound)) found = std::string(f.key);
+        return found.has_value();
+    });
+    return found;
 }
 
-} // namespace tharnok
+bool combatant::same_record(const combatant& o) const { return list_ == o.list_ && same(*this, o); }
 
-namespace tharnok {
-
-namespace {
-
-bool same_num(const std::optional<Num>& a, const std::optional<Num>& b) {
-    return a.has_value() == b.has_value() && (!a || a->same(*b));
-}
-
-template <class E> bool same_keys(const KeyArray<E, Num>& a, const KeyArray<E, Num>& b) {
-    for (E k : all_keys<E>())
-        if (!a[k].same(b[k])) return false;
-    return true;
-}
-
-bool same_mods(const Mods& a, const Mods& b) {
-    if (!same_keys<Mod>(a, b) || a.open.size() != b.open.size()) return false;
-    for (std::size_t i = 0; i < a.open.size(); ++i)
-        if (a.open[i].first != b.open[i].first || !a.open[i].second.same(b.open[i].second)) return false;
-    return true;
-}
-
-bool same_status(const Status& a, const Status& b) {
-    return a.initiative.same(b.initiative) && a.bladewall == b.bladewall && a.bladestorm == b.bladestorm &&
-           a.sally.same(b.sally) && a.stun.same(b.stun) && a.actionini.same(b.actionini) &&
-           a.ongoing.same(b.ongoing) && a.what == b.what && a.onstore.shares(b.onstore);
-}
-
-bool same_combatstatus(const CombatStatus& a, const CombatStatus& b) {
-    return a.overall == b.overall && a.body == b.body && a.ra == b.ra && a.la == b.la && a.posture == b.posture &&
-           a.attacks.shares(b.attacks);
-}
-
-} // namespace
-
-bool combatant::same_record(const combatant& o) const {
-    // Every field of the record is compared here; a new field must be added too.
-    static_assert(sizeof(combatant) == 1256, "a field was added to combatant: compare it in same_record()");
-    return NSC == o.NSC && beast == o.beast && show == o.show && list_ == o.list_ && extra.same(o.extra) &&
-           same_combatstatus(combatstatus, o.combatstatus) && same_keys<Zone>(wounds, o.wounds) &&
-           same_mods(mods, o.mods) && same_keys<Act>(actions, o.actions) &&
-           same_keys<Attr>(attributes, o.attributes) && name == o.name && same_status(status, o.status) &&
-           inibasis.same(o.inibasis) && archetype.shares(o.archetype) && desc.shares(o.desc) &&
-           wep.shares(o.wep) && armor.shares(o.armor) && charmods.shares(o.charmods) && sfs.shares(o.sfs) &&
-           skills.shares(o.skills) && same_num(lep, o.lep) && same_num(lepmax, o.lepmax) && same_num(au, o.au) &&
-           same_num(aumax, o.aumax) && same_num(gs, o.gs) && same_num(atbasis, o.atbasis) &&
-           same_num(fkbasis, o.fkbasis) && same_num(pabasis, o.pabasis) && wthresh.shares(o.wthresh) &&
-           same_num(atbias, o.atbias) && same_num(numactions, o.numactions);
+std::vector<std::string> copied_shared_fields(const combatant& before, const combatant& now) {
+    std::vector<std::string> out;
+    copied(before, now, "", out);
+    return out;
 }
 
 } // namespace tharnok

@@ -84,12 +84,6 @@ struct Mods : KeyArray<Mod, Num> {
     friend bool operator==(const Mods&, const Mods&) = default;
 };
 
-inline const std::vector<std::string> SERIALIZABLE_FIELDS = {
-    "NSC",     "beast",   "extra",    "wounds",    "mods",   "actions",    "attributes",
-    "name",    "status",  "inibasis", "archetype", "desc",   "armor",      "charmods",
-    "sfs",     "skills",  "lep",      "lepmax",    "au",     "aumax",      "gs",
-    "atbasis", "pabasis", "fkbasis",  "wthresh",   "atbias", "numactions", "show"};
-
 class combatant {
 public:
     // An empty record; the save reader fills it field by field.
@@ -100,7 +94,8 @@ public:
     combatant(Surroundings& around, const std::string& filename, const std::string& name = "",
               const std::string& ini = "", Scalar extra = Num(0));
 
-    // ---- record (fields in the order construction sets them) ----
+    // ---- record (fields in the order construction sets them; combatant/fields.hpp
+    // lists them for everything that visits each field) ----
     bool NSC = true;
     bool beast = false;
     Scalar extra = Num(0);

@@ -57,7 +57,7 @@ void generate_npc(combatant& c, const std::string& filename) {
     const Num aumod = charmod(c, f["charmods"], "aumod");
     c.sfs = get_sfs(rng, f["sfs"]);
     c.skills = get_skills(rng, f["skills"]);
-    c.apply_rg(*c.armor);
+    c.apply_rg(c.armor.mut());
 
     const auto& at = c.attributes;
     const Num MU = at[Attr::MU], IN = at[Attr::IN], FF = at[Attr::FF], GE = at[Attr::GE], KO = at[Attr::KO],
@@ -202,7 +202,10 @@ void combatant::verifysf() {
                 if (!minimum) fail("\"" + parts[1] + "\" ist keine ganze Zahl.");
                 met = !(attributes[*attr] < Num::integer(*minimum));
             }
-            if (!met) sfs->erase(std::remove(sfs->begin(), sfs->end(), sf), sfs->end());
+            if (!met) {
+                auto& own_sfs = sfs.mut();
+                own_sfs.erase(std::remove(own_sfs.begin(), own_sfs.end(), sf), own_sfs.end());
+            }
         }
     }
 }

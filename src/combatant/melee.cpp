@@ -317,16 +317,16 @@ void combatant::blooper(const WepKey& weapon) {
     const int a = w6(rng());
     const int b = w6(rng());
     const int sum = a + b;
-    auto it = wep.find(weapon);
-    if (it == wep.end()) throw InternalError(name + " has no weapon under " + wepkey_str(weapon));
-    auto self_hit = [this, &it](Num factor) {
-        const Num damage = roll_weapon_tp(it->second) * factor;
+    const Weapon* w = weapon_at(weapon);
+    if (!w) throw InternalError(name + " has no weapon under " + wepkey_str(weapon));
+    auto self_hit = [this, w](Num factor) {
+        const Num damage = roll_weapon_tp(*w) * factor;
         get_tp(damage, "n");
     };
     if (sum == 2) {
         message += "Waffe zerstört!";
         change_ini(Num(-4));
-        it->second = data().weplookup("-");
+        wep[weapon] = data().weplookup("-");
     } else if (sum <= 5) {
         message += "Sturtz!";
         change_ini(Num(-2));
@@ -337,8 +337,8 @@ void combatant::blooper(const WepKey& weapon) {
     } else if (sum <= 10) {
         message += "Waffe verloren!";
         change_ini(Num(-2));
-        surroundings().put_on_ground(it->second.name);
-        it->second = data().weplookup("-");
+        surroundings().put_on_ground(w->name);
+        wep[weapon] = data().weplookup("-");
     } else if (sum == 11) {
         message += "Selbst verletzt!";
         change_ini(Num(-3));

@@ -12,10 +12,16 @@ namespace {
 bool valid_hand_slot(const std::string& s) { return s == "right" || s == "left"; }
 bool valid_source_slot(const std::string& s) { return s == "rightholster" || s == "leftholster" || s == "side"; }
 
+const Weapon& slot_of(const combatant& c, const std::string& slot) {
+    const Weapon* w = c.weapon_at(WepKey(slot));
+    if (!w) throw InternalError(c.name + " has no weapon slot " + slot);
+    return *w;
+}
+
+// The slot for writing: the weapon table becomes the fighter's own.
 Weapon& slot_ref(combatant& c, const std::string& slot) {
-    auto it = c.wep.find(WepKey(slot));
-    if (it == c.wep.end()) throw InternalError(c.name + " has no weapon slot " + slot);
-    return it->second;
+    slot_of(c, slot);
+    return c.wep[WepKey(slot)];
 }
 
 // Moves the weapon of `from` into `to`. What the hand held goes back where the new
@@ -42,12 +48,12 @@ void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
     if (beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
     const std::string slot = hand == "la" ? "left" : "right";
     if (hand == "la") {
-        const Weapon& r = slot_ref(*this, "right");
+        const Weapon& r = slot_of(*this, "right");
         if (r.hands && *r.hands == "z") return say("%s hat schon eine Zweihandwaffe in der Hand.", {name});
     }
     std::string source = hand == "la" ? "leftholster" : "rightholster";
-    if (slot_ref(*this, source).empty_hand()) source = "side";
-    if (slot_ref(*this, source).empty_hand()) return say("%s hat keine Waffe zum ziehen.", {name});
+    if (slot_of(*this, source).empty_hand()) source = "side";
+    if (slot_of(*this, source).empty_hand()) return say("%s hat keine Waffe zum ziehen.", {name});
 
     if (check_sf("Schnellziehen")) actions_needed -= Num(1);
     if (actions_needed < Num(1)) {
@@ -86,10 +92,10 @@ void combatant::_onstore_equip_weapon(const Onstore& store) {
 
 void combatant::force_weapondrop(Num mod, const std::string& weapon) {
     if (beast) return say("%s ist ein Tier und kann nicht entwaffnet werden.", {name});
-    Weapon& w = slot_ref(*this, weapon);
     // An empty hand has nothing to lose; "-" must never reach the ground.
-    if (w.empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
+    if (slot_of(*this, weapon).empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
     if (test_attrib(Attr::KK, Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
+    Weapon& w = slot_ref(*this, weapon);
     surroundings().put_on_ground(w.name);
     w = data().weplookup("-");
     say("%s wird entwaffnet.", {name});

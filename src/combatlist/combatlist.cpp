@@ -8,14 +8,12 @@ namespace tharnok {
 combatlist::combatlist(Services& s) : services_(&s) {}
 
 combatlist::combatlist(const combatlist& o)
-    : Surroundings(o), light(o.light), debug(o.debug), combatants(o.combatants), round_counter(o.round_counter),
-      ground(o.ground), set(o.set), services_(o.services_) {
+    : Surroundings(o), ListFields(o), combatants(o.combatants), services_(o.services_) {
     reseat();
 }
 
 combatlist::combatlist(combatlist&& o) noexcept
-    : Surroundings(o), light(std::move(o.light)), debug(o.debug), combatants(std::move(o.combatants)),
-      round_counter(o.round_counter), ground(std::move(o.ground)), set(o.set), services_(o.services_) {
+    : Surroundings(o), ListFields(std::move(o)), combatants(std::move(o.combatants)), services_(o.services_) {
     reseat();
 }
 
@@ -28,28 +26,20 @@ combatlist& combatlist::operator=(const combatlist& o) {
 }
 
 combatlist& combatlist::operator=(combatlist&& o) noexcept {
-    light = std::move(o.light);
-    debug = o.debug;
+    static_cast<ListFields&>(*this) = std::move(o);
     combatants = std::move(o.combatants);
-    round_counter = o.round_counter;
-    ground = std::move(o.ground);
-    set = o.set;
     services_ = o.services_;
     names_ = NameIndex{};
     reseat();
     return *this;
 }
 
-combatlist::State combatlist::state() const { return State{light, debug, combatants, round_counter, ground, set}; }
+combatlist::State combatlist::state() const { return State{{*this}, combatants}; }
 
 void combatlist::restore(State s) {
     reindex(s.combatants);
-    light = std::move(s.light);
-    debug = s.debug;
+    static_cast<ListFields&>(*this) = std::move(s);
     combatants = std::move(s.combatants);
-    round_counter = s.round_counter;
-    ground = std::move(s.ground);
-    set = s.set;
     reseat();
 }
 
@@ -130,9 +120,14 @@ void combatlist::make_combatants() {
 
 std::int64_t combatlist::next_slot() const { return combatants.last_slot() + 1; }
 
-combatant* combatlist::find(std::int64_t slot) {
+const combatant* combatlist::find(std::int64_t slot) const {
     auto it = combatants.find(slot);
     return it == combatants.end() ? nullptr : &it->second;
+}
+
+combatant* combatlist::edit(std::int64_t slot) {
+    auto it = combatants.find(slot);
+    return it == combatants.end() ? nullptr : &combatants.edit(it);
 }
 
 std::int64_t combatlist::add_combatant(const std::string& filename, const std::string& name,
@@ -151,18 +146,20 @@ std::int64_t combatlist::add_combatant(const std::string& filename, const std::s
 }
 
 void combatlist::remove_combatant(std::int64_t slot) {
-    if (combatant* c = find(slot)) c->show = false;
+    if (combatant* c = edit(slot)) c->show = false;
 }
 
 void combatlist::start_round() {
     if (round_counter >= MAX_ROUND)
         return out().line("Mehr als " + std::to_string(MAX_ROUND) + " Kampfrunden zählt Tharnok nicht.");
     round_counter += 1;
-    for (auto& [slot, c] : combatants)
-        if (c.show) c.update_ongoing();
+    // Hidden fighters are left alone, and so not copied.
+    for (auto it = combatants.begin(); it != combatants.end(); ++it)
+        if (it->second.show) combatants.edit(it).update_ongoing();
     out().line("Neue Kamprunde (" + std::to_string(round_counter) + ")");
-    for (auto& [slot, c] : combatants) {
-        if (!c.show) continue;
+    for (auto it = combatants.begin(); it != combatants.end(); ++it) {
+        if (!it->second.show) continue;
+        combatant& c = combatants.edit(it);
         c.refresh_actions();
         c.refresh_ini();
         c.check_combatstatus();

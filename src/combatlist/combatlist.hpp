@@ -6,6 +6,7 @@
 
 #include "auxiliary/services.hpp"
 #include "combatant/combatant.hpp"
+#include "combatant/fields.hpp"
 #include "combatlist/exchange.hpp"
 #include "combatlist/roster.hpp"
 
@@ -27,7 +28,25 @@ struct RangedRequest {
     std::string size = "m";   // a key of sizemods
 };
 
-class combatlist final : public Surroundings {
+// The combat list's own fields beside its fighters, listed once: copying the list,
+// its undo state and the save file's tail all go through this record.
+struct ListFields {
+    std::string light = "normal";
+    bool debug = false;
+    std::int64_t round_counter = 1;
+    std::vector<std::string> ground;
+    bool set = false;
+};
+
+template <> struct Fields<ListFields> {
+    // In the order the format checks them; "debug" may be missing.
+    static constexpr auto all = std::make_tuple(
+        field("light", &ListFields::light), field("round_counter", &ListFields::round_counter),
+        field("ground", &ListFields::ground), field("set", &ListFields::set),
+        field("debug", &ListFields::debug, Needed::optional));
+};
+
+class combatlist final : public Surroundings, public ListFields {
 public:
     explicit combatlist(Services& services);
     combatlist(const combatlist& other);
@@ -36,26 +55,16 @@ public:
     combatlist& operator=(combatlist&& other) noexcept;
     ~combatlist() override = default;
 
-    std::string light = "normal";
     // The modifier of `light` in the light table; a DataError when it is no key there.
     int light_modifier() const override;
-    bool debug = false;
     bool debug_on() const override { return debug; }
     Roster combatants;
-    std::int64_t round_counter = 1;
-    std::vector<std::string> ground;
     void put_on_ground(const std::string& weapon) override { ground.push_back(weapon); }
-    bool set = false;
 
     // Everything an undo step must bring back; its fighters are shared with the list
     // it was taken from, so taking one costs a handle per fighter.
-    struct State {
-        std::string light;
-        bool debug = false;
+    struct State : ListFields {
         Roster combatants;
-        std::int64_t round_counter = 1;
-        std::vector<std::string> ground;
-        bool set = false;
     };
     State state() const;
     void restore(State s);
@@ -73,7 +82,9 @@ public:
     // The slot a new fighter gets: one above the highest in use (1 when empty), so
     // it never replaces a fighter, also after loading a file with gaps.
     std::int64_t next_slot() const;
-    combatant* find(std::int64_t slot);
+    const combatant* find(std::int64_t slot) const;
+    // The fighter at `slot` for writing (its own record from here on); null when none.
+    combatant* edit(std::int64_t slot);
     // Points every fighter back to this list (after copying, moving or loading); a
     // fighter still shared with another list is cloned first. Fighters restored from
     // this list's own snapshots already point here and are left alone.

@@ -32,8 +32,9 @@ void ManeuverList::remove_first(const std::string& letter) {
 }
 
 void combatlist::all_ready() {
-    for (auto& [slot, c] : combatants) {
-        if (!c.show || c.beast || !c.NSC) continue;
+    for (auto it = combatants.begin(); it != combatants.end(); ++it) {
+        if (!it->second.show || it->second.beast || !it->second.NSC) continue;
+        combatant& c = combatants.edit(it);
         c.do_weapondraw(Num(0), "ra");
         const Weapon* left_sheath = c.weapon_at(std::string("leftholster"));
         if (left_sheath && !left_sheath->empty_hand()) c.do_weapondraw(Num(0), "la");
@@ -50,7 +51,7 @@ Num disarm_bonus(const combatant& c, std::int64_t announced) {
 }
 
 combatant& fighter_in(combatlist& cl, std::int64_t slot) {
-    combatant* c = cl.find(slot);
+    combatant* c = cl.edit(slot);
     if (!c) throw InternalError("no fighter in slot " + std::to_string(slot));
     return *c;
 }

@@ -78,7 +78,7 @@ bool starts_with_digit(const std::string& s) { return !s.empty() && s[0] >= '0' 
 // Finds the fighter named by a slot token; prints the refusal when there is none.
 combatant* fighter_at(combatlist& cl, const std::string& digits) {
     auto slot = parse_int(digits);
-    combatant* c = slot ? cl.find(*slot) : nullptr;
+    combatant* c = slot ? cl.edit(*slot) : nullptr;
     if (!c) cl.out().line("Es gibt keinen Kämpfer mit der Nummer " + digits + ".");
     return c;
 }

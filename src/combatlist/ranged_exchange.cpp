@@ -54,7 +54,7 @@ void ranged_line(CommandContext& ctx) {
 }
 
 void combatlist::ranged_attack(const RangedRequest& request) {
-    combatant* shooter = find(request.fighter);
+    combatant* shooter = edit(request.fighter);
     if (!shooter) throw InternalError("ranged attack by an empty slot: " + std::to_string(request.fighter));
     // Refused before anything is asked for or spent.
     if (!shooter->ranged_weapon()) return;
@@ -74,7 +74,7 @@ void combatlist::ranged_attack(const RangedRequest& request) {
 
 void combatlist::resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
                                 const Scalar& hitzone, Num mod) {
-    combatant* shooter = find(fighter);
+    combatant* shooter = edit(fighter);
     if (!shooter) {
         out().line("Der Schuss fällt nicht: es gibt keinen Kämpfer mit der Nummer " + std::to_string(fighter) +
                    ".");

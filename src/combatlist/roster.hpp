@@ -1,9 +1,9 @@
 #pragma once
 // The fighters of an encounter by slot number. Each fighter is held through a shared
 // handle, so copying a roster (an undo snapshot) copies one handle per fighter and
-// nothing else. Reading through a const roster never copies a fighter; the first
-// mutable access to a fighter that a copy still shares clones that one fighter, so
-// a command pays for what it touches.
+// nothing else. Every way of reading (iteration, `find`, `at`) is const and never
+// copies a fighter; `edit` is the one way to write to one, and it clones that one
+// fighter when a copy still shares it, so a command pays for what it touches.
 //
 // The interface follows std::map where the code used one: iteration gives
 // (slot, fighter) pairs in slot order, `find` gives an iterator, `at` a fighter.
@@ -29,51 +29,43 @@ public:
     };
     using Entries = std::vector<Entry>;
 
-    // Iterates (slot, fighter) pairs; a mutable iterator owns each fighter it reaches.
-    template <bool Mutable> class basic_iterator {
+    // Iterates (slot, fighter) pairs, read-only.
+    class const_iterator {
     public:
-        using fighter_ref = std::conditional_t<Mutable, combatant&, const combatant&>;
-        using value_type = std::pair<const std::int64_t, fighter_ref>;
-        using base = std::conditional_t<Mutable, Entries::iterator, Entries::const_iterator>;
+        using value_type = std::pair<const std::int64_t, const combatant&>;
+        using base = Entries::const_iterator;
         using difference_type = std::ptrdiff_t;
 
-        basic_iterator() = default;
-        explicit basic_iterator(base it) : it_(it) {}
+        const_iterator() = default;
+        explicit const_iterator(base it) : it_(it) {}
         // Kept in the iterator, so that `auto& [slot, c] : roster` binds to it.
         value_type& operator*() const {
             stash_.reset();
-            stash_.emplace(it_->slot, fighter());
+            stash_.emplace(it_->slot, *it_->fighter);
             return *stash_;
         }
         value_type* operator->() const { return &**this; }
-        basic_iterator& operator++() {
+        const_iterator& operator++() {
             ++it_;
             return *this;
         }
-        basic_iterator operator++(int) {
+        const_iterator operator++(int) {
             auto old = *this;
             ++it_;
             return old;
         }
-        basic_iterator& operator--() {
+        const_iterator& operator--() {
             --it_;
             return *this;
         }
-        friend bool operator==(const basic_iterator& a, const basic_iterator& b) { return a.it_ == b.it_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.it_ == b.it_; }
         base raw() const { return it_; }
 
     private:
-        fighter_ref fighter() const {
-            if constexpr (Mutable)
-                return own(it_->fighter);
-            else
-                return *it_->fighter;
-        }
         base it_{};
         mutable std::optional<value_type> stash_;
     };
-    using iterator = basic_iterator<true>;
-    using const_iterator = basic_iterator<false>;
+    using iterator = const_iterator;
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -81,14 +73,8 @@ public:
 
     const_iterator begin() const { return const_iterator(entries_.begin()); }
     const_iterator end() const { return const_iterator(entries_.end()); }
-    iterator begin() { return iterator(entries_.begin()); }
-    iterator end() { return iterator(entries_.end()); }
 
     const_iterator find(std::int64_t slot) const { return const_iterator(locate(slot)); }
-    iterator find(std::int64_t slot) {
-        auto it = locate(slot);
-        return iterator(entries_.begin() + (it - entries_.cbegin()));
-    }
     // The first fighter at `slot` or above.
     const_iterator lower_bound(std::int64_t slot) const {
         return const_iterator(std::lower_bound(entries_.begin(), entries_.end(), slot, before));
@@ -99,11 +85,13 @@ public:
         if (it == entries_.end()) throw std::out_of_range("no fighter in slot " + std::to_string(slot));
         return *it->fighter;
     }
-    combatant& at(std::int64_t slot) {
-        auto it = find(slot);
-        if (it == end()) throw std::out_of_range("no fighter in slot " + std::to_string(slot));
-        return it->second;
+    // The fighter at `slot` (or at `it`) for writing: its own record from here on.
+    combatant& edit(std::int64_t slot) {
+        auto it = locate(slot);
+        if (it == entries_.end()) throw std::out_of_range("no fighter in slot " + std::to_string(slot));
+        return edit(const_iterator(it));
     }
+    combatant& edit(const_iterator it) { return own(entries_[static_cast<std::size_t>(it.raw() - entries_.cbegin())].fighter); }
     // The highest slot in use; 0 when empty.
     std::int64_t last_slot() const { return entries_.empty() ? 0 : entries_.back().slot; }
 

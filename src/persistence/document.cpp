@@ -2,6 +2,7 @@
 #include "persistence/document.hpp"
 
 #include "auxiliary/rules.hpp"
+#include "combatant/fields.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -98,17 +99,6 @@ json armor_to_json(const Armor& a) {
     for (const char* z : {"ko", "br", "ru", "ba", "ra", "la", "rb", "lb", "RS", "BE"})
         o[z] = num_to_json(a.zone(z));
     return o;
-}
-
-// The number fields that only generated fighters have, by their key.
-const std::vector<std::pair<std::string, std::optional<Num> combatant::*>>& optional_numbers() {
-    static const std::vector<std::pair<std::string, std::optional<Num> combatant::*>> table = {
-        {"lep", &combatant::lep},         {"lepmax", &combatant::lepmax},
-        {"au", &combatant::au},           {"aumax", &combatant::aumax},
-        {"gs", &combatant::gs},           {"atbasis", &combatant::atbasis},
-        {"pabasis", &combatant::pabasis}, {"fkbasis", &combatant::fkbasis},
-        {"atbias", &combatant::atbias},   {"numactions", &combatant::numactions}};
-    return table;
 }
 
 // ---- reading: one helper per kind of value; `what` names the place for messages ----
@@ -219,28 +209,20 @@ NumPair read_pair(const json& v, const std::string& what) {
 // does not know are left out. The action counts are spent one by one (the end of a
 // round spends all that are left), so they are bounded; free actions are never run
 // through and are not.
-template <class E>
-KeyArray<E, Num> read_fixed_map(const json& v, const std::string& field,
-                                const std::array<E, key_count<E>>& order = all_keys<E>()) {
-    const std::string what = "Combatant field " + squote(field);
+template <class E> KeyArray<E, Num> read_fixed_map(const json& v, const std::string& what) {
     need_object(v, what);
     KeyArray<E, Num> out;
-    for (E key : order) {
+    for (E key : all_keys<E>()) {
         const std::string k = key_str(key);
         const json& e = need_key(v, k, what);
         const std::string ewhat = what + " entry " + squote(k);
-        bool count = field == "actions" && k != "freeactions";
+        bool count = std::is_same_v<E, Act> && key != static_cast<E>(Act::freeactions);
         out[key] = count ? read_count(e, ewhat, -MAX_COUNT) : read_num(e, ewhat);
     }
     return out;
 }
 
-// The order in which a missing attribute is looked for (the first missing one is named).
-constexpr std::array<Attr, key_count<Attr>> ATTRIBUTE_READ_ORDER = {
-    Attr::MU, Attr::CH, Attr::IN, Attr::KL, Attr::KK, Attr::KO, Attr::GE, Attr::FF};
-
-NumMap read_open_map(const json& v, const std::string& field) {
-    const std::string what = "Combatant field " + squote(field);
+NumMap read_open_map(const json& v, const std::string& what) {
     need_object(v, what);
     NumMap out;
     for (const auto& [k, e] : v.items())
@@ -405,64 +387,6 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
     return out;
 }
 
-enum class Kind { pc, nsc, beast };
-
-// Fields a kind gets at creation and the rules read for it.
-bool needed(const std::string& field, Kind kind) {
-    static const std::vector<std::string> both = {
-        "archetype", "desc", "armor", "sfs", "lep", "lepmax", "au", "aumax", "gs", "pabasis", "wthresh"};
-    static const std::vector<std::string> nsc_only = {"charmods", "skills", "atbasis", "fkbasis", "atbias"};
-    if (kind == Kind::pc) return false;
-    if (contains(both, field)) return true;
-    if (kind == Kind::nsc) return contains(nsc_only, field);
-    return field == "numactions";
-}
-
-void take_field(combatant& c, const std::string& f, const json& v, Kind kind) {
-    const std::string what = "Combatant field " + squote(f);
-    for (const auto& [k, member] : optional_numbers())
-        if (f == k) {
-            // A beast's actions per round become its action count; a spread in the
-            // beast file can draw fewer than 0, as for the count itself.
-            c.*member = f == "numactions" ? read_count(v, what, -MAX_COUNT) : read_num(v, what);
-            return;
-        }
-    if (f == "NSC")
-        c.NSC = read_bool(v, what);
-    else if (f == "beast")
-        c.beast = read_bool(v, what);
-    else if (f == "show")
-        c.show = read_bool(v, what);
-    else if (f == "extra")
-        c.extra = read_scalar(v, what);
-    else if (f == "inibasis")
-        c.inibasis = kind == Kind::pc ? read_scalar(v, what) : Scalar(read_num(v, what));
-    else if (f == "name")
-        c.name = read_text(v, what);
-    else if (f == "archetype")
-        c.archetype = read_text(v, what);
-    else if (f == "desc")
-        c.desc = read_text(v, what);
-    else if (f == "sfs")
-        c.sfs = read_texts(v, what);
-    else if (f == "wounds")
-        c.wounds = read_fixed_map<Zone>(v, f);
-    else if (f == "mods")
-        c.mods = Mods{read_fixed_map<Mod>(v, f), {}};
-    else if (f == "actions")
-        c.actions = read_fixed_map<Act>(v, f);
-    else if (f == "attributes")
-        c.attributes = read_fixed_map<Attr>(v, f, ATTRIBUTE_READ_ORDER);
-    else if (f == "charmods")
-        c.charmods = read_open_map(v, f);
-    else if (f == "skills")
-        c.skills = read_open_map(v, f);
-    else if (f == "armor")
-        c.armor = read_armor(v);
-    else if (f == "wthresh")
-        c.wthresh = read_nums(v, what, 3);
-}
-
 // Checks the deferred action against the fighter that holds it and the list.
 void check_onstore_owner(const Onstore& s, const combatant& owner) {
     const std::string what = "Deferred combat action " + squote(s.action);
@@ -625,43 +549,136 @@ Status _deserialize_status(const json& value) {
 
 // ---- fighter ----
 
+namespace {
+
+json combatstatus_to_json(const CombatStatus& status) {
+    KeyedDict cs;
+    cs[WepKey(std::string("overall"))] = key_str(status.overall);
+    cs[WepKey(std::string("body"))] = status.body;
+    cs[WepKey(std::string("ra"))] = status.ra;
+    cs[WepKey(std::string("la"))] = status.la;
+    cs[WepKey(std::string("posture"))] = key_str(status.posture);
+    for (const auto& [k, v] : status.attacks)
+        cs[WepKey(k)] = v;
+    return _serialize_keyed_dict(cs);
+}
+
+json weapons_to_json(const std::map<WepKey, Weapon>& weapons) {
+    KeyedDict wep;
+    for (const auto& [k, w] : weapons)
+        wep[k] = weapon_to_json(w);
+    return _serialize_keyed_dict(wep);
+}
+
+template <class T> struct KeyOf;
+template <class E, class V> struct KeyOf<KeyArray<E, V>> {
+    using type = E;
+};
+
+template <class T> struct is_optional_field : std::false_type {};
+template <class T> struct is_optional_field<std::optional<T>> : std::true_type {};
+template <class T> struct is_optional_field<SharedOpt<T>> : std::true_type {};
+
+// One field's value in the document.
+template <class T> json value_to_json(const T& v) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, std::int64_t> ||
+                  std::is_same_v<T, std::vector<std::string>>)
+        return json(v);
+    else if constexpr (std::is_same_v<T, Num>)
+        return num_to_json(v);
+    else if constexpr (std::is_same_v<T, Scalar>)
+        return scalar_to_json(v);
+    else if constexpr (std::is_same_v<T, std::vector<Num>>)
+        return nums_to_json(v);
+    else if constexpr (std::is_same_v<T, NumMap>)
+        return nummap_to_json(v);
+    else if constexpr (std::is_same_v<T, Mods>)
+        return mods_to_json(v);
+    else if constexpr (std::is_same_v<T, Armor>)
+        return armor_to_json(v);
+    else if constexpr (std::is_same_v<T, Status>)
+        return _serialize_status(v);
+    else if constexpr (std::is_same_v<T, CombatStatus>)
+        return combatstatus_to_json(v);
+    else if constexpr (std::is_same_v<T, SharedMap<WepKey, Weapon>>)
+        return weapons_to_json(v.get());
+    else
+        return keys_to_json(v);
+}
+
+const char* kind_name(const combatant& c) { return c.beast ? "a beast" : "a non-player character"; }
+
+bool needs(Needed needed, const combatant& c) {
+    switch (needed) {
+    case Needed::always: return true;
+    case Needed::generated: return !c.is_pc();
+    case Needed::nsc: return !c.is_pc() && !c.beast;
+    case Needed::beast: return c.beast;
+    case Needed::optional: return false;
+    }
+    return false;
+}
+
+// One field's value from the document; `c` is the fighter read so far (its kind is
+// known: NSC and beast come first).
+template <class T, class F> void read_value(const json& v, const F& f, T& out, const combatant& c) {
+    const std::string key(f.key);
+    const std::string what = "Combatant field " + squote(key);
+    if constexpr (std::is_same_v<T, bool>) {
+        out = read_bool(v, what);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out = read_text(v, what);
+    } else if constexpr (std::is_same_v<T, Scalar>) {
+        out = f.rule == Rule::text_for_pc && !c.is_pc() ? Scalar(read_num(v, what)) : read_scalar(v, what);
+    } else if constexpr (std::is_same_v<T, Num>) {
+        // A beast's actions per round become its action count; a spread in the beast
+        // file can draw fewer than 0, as for the count itself.
+        out = f.rule == Rule::count ? read_count(v, what, -MAX_COUNT) : read_num(v, what);
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        out = read_texts(v, what);
+    } else if constexpr (std::is_same_v<T, std::vector<Num>>) {
+        // The one list of numbers is the three wound thresholds.
+        if (f.rule != Rule::thresholds) throw InternalError("no reader for the number list " + key);
+        out = read_nums(v, what, 3);
+    } else if constexpr (std::is_same_v<T, NumMap>) {
+        out = read_open_map(v, what);
+    } else if constexpr (std::is_same_v<T, Mods>) {
+        out = Mods{read_fixed_map<Mod>(v, what), {}};
+    } else if constexpr (std::is_same_v<T, Armor>) {
+        out = read_armor(v);
+    } else if constexpr (std::is_same_v<T, Status>) {
+        out = _deserialize_status(v);
+        // The status entries that only some kinds must have.
+        for_each_field<Status>([&](const auto& sf) {
+            using M = std::remove_cvref_t<decltype(out.*sf.member)>;
+            if constexpr (is_optional_field<M>::value)
+                if (sf.needed != Needed::always && needs(sf.needed, c) && !(out.*sf.member))
+                    fail("Combatant status is missing key " + squote(std::string(sf.key)) + "; " + kind_name(c) +
+                         " needs it.");
+        });
+        if (out.onstore) check_onstore_owner(*out.onstore, c);
+    } else if constexpr (std::is_same_v<T, CombatStatus>) {
+        out = read_combatstatus(_deserialize_keyed_dict(v, key), c.beast);
+    } else if constexpr (std::is_same_v<T, SharedMap<WepKey, Weapon>>) {
+        out = read_weapons(_deserialize_keyed_dict(v, key), c.NSC, c.beast);
+    } else {
+        out = read_fixed_map<typename KeyOf<T>::type>(v, what);
+    }
+}
+
+} // namespace
+
 json to_dict(const combatant& c) {
     json o = json::object();
-    o["NSC"] = c.NSC;
-    o["beast"] = c.beast;
-    o["extra"] = scalar_to_json(c.extra);
-    o["wounds"] = keys_to_json<Zone>(c.wounds);
-    o["mods"] = mods_to_json(c.mods);
-    o["actions"] = keys_to_json<Act>(c.actions);
-    o["attributes"] = keys_to_json<Attr>(c.attributes);
-    o["name"] = c.name;
-    o["status"] = _serialize_status(c.status);
-    o["inibasis"] = scalar_to_json(c.inibasis);
-    if (c.archetype) o["archetype"] = *c.archetype;
-    if (c.desc) o["desc"] = *c.desc;
-    if (c.armor) o["armor"] = armor_to_json(*c.armor);
-    if (c.charmods) o["charmods"] = nummap_to_json(*c.charmods);
-    if (c.sfs) o["sfs"] = *c.sfs;
-    if (c.skills) o["skills"] = nummap_to_json(*c.skills);
-    for (const auto& [k, member] : optional_numbers())
-        if (const auto& v = c.*member) o[k] = num_to_json(*v);
-    if (c.wthresh) o["wthresh"] = nums_to_json(*c.wthresh);
-    o["show"] = c.show;
-
-    KeyedDict cs;
-    cs[WepKey(std::string("overall"))] = key_str(c.combatstatus.overall);
-    cs[WepKey(std::string("body"))] = c.combatstatus.body;
-    cs[WepKey(std::string("ra"))] = c.combatstatus.ra;
-    cs[WepKey(std::string("la"))] = c.combatstatus.la;
-    cs[WepKey(std::string("posture"))] = key_str(c.combatstatus.posture);
-    for (const auto& [k, v] : c.combatstatus.attacks)
-        cs[WepKey(k)] = v;
-    o["combatstatus"] = _serialize_keyed_dict(cs);
-
-    KeyedDict wep;
-    for (const auto& [k, w] : c.wep)
-        wep[k] = weapon_to_json(w);
-    o["wep"] = _serialize_keyed_dict(wep);
+    for_each_field<combatant>([&](const auto& f) {
+        const auto& v = c.*f.member;
+        using T = std::remove_cvref_t<decltype(v)>;
+        if constexpr (is_optional_field<T>::value) {
+            if (v) o[std::string(f.key)] = value_to_json(*v);
+        } else {
+            o[std::string(f.key)] = value_to_json(v);
+        }
+    });
     return o;
 }
 
@@ -672,9 +689,10 @@ namespace {
 // of what the rules need follow once the document has the format's shape.
 void check_combatant_format(const json& value) {
     if (!value.is_object()) fail("Combatant data must be an object.");
-    for (const char* k : {"NSC", "beast", "extra", "name", "inibasis", "show", "status", "combatstatus",
-                          "wounds", "mods", "actions", "attributes", "wep"})
-        if (!value.contains(k)) fail("Combatant field " + squote(k) + " is missing.");
+    for_each_field<combatant>([&](const auto& f) {
+        if (f.needed == Needed::always && !value.contains(f.key))
+            fail("Combatant field " + squote(std::string(f.key)) + " is missing.");
+    });
     const json& status = value["status"];
     if (!status.is_object()) fail("Combatant status must be an object.");
     if (const json* onstore = find_key(status, "onstore"); onstore && !onstore->is_null())
@@ -685,8 +703,13 @@ void check_combatant_format(const json& value) {
 
 void check_combatlist_format(const json& value) {
     if (!value.is_object()) fail("Combat list data must be an object.");
-    for (const char* k : {"light", "round_counter", "ground", "set", "combatants"})
-        if (!value.contains(k)) fail("Combat list field " + squote(k) + " is missing.");
+    auto need = [&](std::string_view k) {
+        if (!value.contains(k)) fail("Combat list field " + squote(std::string(k)) + " is missing.");
+    };
+    for_each_field<ListFields>([&](const auto& f) {
+        if (f.needed == Needed::always) need(f.key);
+    });
+    need("combatants");
     if (!value["light"].is_string()) fail("Combat list field 'light' must be a string.");
     if (!value["combatants"].is_array()) fail("Combat list field 'combatants' must be a list.");
     if (!value["ground"].is_array()) fail("Combat list field 'ground' must be a list.");
@@ -708,25 +731,21 @@ combatant combatant_from_dict(const json& value) {
     c.NSC = read_bool(value["NSC"], "Combatant field 'NSC'");
     c.beast = read_bool(value["beast"], "Combatant field 'beast'");
     if (c.beast && !c.NSC) fail("Combatant field 'NSC' must be true for a beast.");
-    const Kind kind = !c.NSC ? Kind::pc : c.beast ? Kind::beast : Kind::nsc;
-    const char* kind_name = kind == Kind::beast ? "a beast" : "a non-player character";
-    for (const auto& f : SERIALIZABLE_FIELDS) {
-        if (f == "status") continue; // decoded below
-        if (const json* v = find_key(value, f))
-            take_field(c, f, *v, kind);
-        else if (needed(f, kind))
-            fail("Combatant field " + squote(f) + " is missing; " + kind_name + " needs it.");
-    }
-    c.status = _deserialize_status(value["status"]);
-    if (kind != Kind::pc)
-        for (const char* k : {"bladewall", "bladestorm"})
-            if (!(k == std::string("bladewall") ? c.status.bladewall : c.status.bladestorm))
-                fail(std::string("Combatant status is missing key ") + squote(k) + "; " + kind_name +
-                     " needs it.");
-    if (c.status.onstore) check_onstore_owner(*c.status.onstore, c);
-    c.combatstatus =
-        read_combatstatus(_deserialize_keyed_dict(value["combatstatus"], "combatstatus"), c.beast);
-    c.wep = read_weapons(_deserialize_keyed_dict(value["wep"], "wep"), c.NSC, c.beast);
+    for_each_field<combatant>([&](const auto& f) {
+        if (const json* v = find_key(value, std::string(f.key))) {
+            auto& member = c.*f.member;
+            using T = std::remove_cvref_t<decltype(member)>;
+            if constexpr (is_optional_field<T>::value) {
+                std::remove_cvref_t<decltype(*member)> read;
+                read_value(*v, f, read, c);
+                member = std::move(read);
+            } else {
+                read_value(*v, f, member, c);
+            }
+        } else if (needs(f.needed, c)) {
+            fail("Combatant field " + squote(std::string(f.key)) + " is missing; " + kind_name(c) + " needs it.");
+        }
+    });
     return c;
 }
 
@@ -734,11 +753,7 @@ combatant combatant_from_dict(const json& value) {
 
 json list_fields(const combatlist& list) {
     json o = json::object();
-    o["light"] = list.light;
-    o["debug"] = list.debug;
-    o["round_counter"] = list.round_counter;
-    o["ground"] = list.ground;
-    o["set"] = list.set;
+    for_each_field<ListFields>([&](const auto& f) { o[std::string(f.key)] = value_to_json(list.*f.member); });
     return o;
 }
 

@@ -56,7 +56,7 @@ TEST_F(Condition, SkillTestLineArithmetic) {
         {7, 0, 0, {12, 13, 11}, "Klettern Probe. Geschafft (7).", 7},
     };
     for (const auto& k : cases) {
-        (*ork->skills)["Klettern"] = Num(k.value);
+        ork->skills.mut()["Klettern"] = Num(k.value);
         ork->mods[Mod::lepmod] = Num(k.lepmod);
         for (int r : k.rolls)
             env.dice(20, {r});
@@ -90,7 +90,7 @@ TEST_F(Condition, BeastControlsItselfAgainstConstitution) {
 }
 
 TEST_F(Condition, SkillOfUnknownRowOrAttributeIsADataError) {
-    (*ork->skills)["Schwimmen"] = Num(5);
+    ork->skills.mut()["Schwimmen"] = Num(5);
     EXPECT_THROW(ork->test_skill("Schwimmen"), DataError);
     env.data.skilltable["Schwimmen"] = attrs({"MU", "XX", "KK"});
     env.dice(20, {1, 1, 1});
@@ -236,7 +236,7 @@ TEST_F(Condition, GoingDownWithoutFreeActionSpendsAnAction) {
 }
 
 TEST_F(Condition, SkillTestCommand) {
-    (*ork->skills)["Klettern"] = Num(8);
+    ork->skills.mut()["Klettern"] = Num(8);
     env.dice(20, {1, 1, 1});
     EXPECT_EQ(env.run("1 Klettern +2"), "Klettern Probe+2. Geschafft (6).\n");
     env.dice(20, {1, 1, 1});

@@ -17,12 +17,12 @@ struct Damage : ::testing::Test {
             self.emplace_back(std::string(c));
         env.data.skilltable["Selbstbeherrschung"] = self;
         ork = &add_npc(env.list);
-        (*ork->skills)["Selbstbeherrschung"] = Num(5);
+        ork->skills.mut()["Selbstbeherrschung"] = Num(5);
     }
     std::string said() { return env.out.take(); }
     // Three w20 that keep every point of the self-control test.
     void steady() { env.dice(20, {1, 1, 1}); }
-    Weapon& sword() { return ork->wep.at(WepKey(std::string("right"))); }
+    Weapon& sword() { return ork->wep.mut().at(WepKey(std::string("right"))); }
 };
 
 } // namespace
@@ -123,8 +123,8 @@ TEST_F(Damage, BeastHitsWithItsFirstNaturalWeapon) {
 }
 
 TEST_F(Damage, ArmorIsTakenOffTruncated) {
-    ork->armor->br = Num(3.7);
-    ork->armor->RS = Num(2.0);
+    ork->armor.mut().br = Num(3.7);
+    ork->armor.mut().RS = Num(2.0);
     ork->get_tp(Num(5), "br");
     EXPECT_EQ(said(), "Ork erhält 2 Schadenspunkte.\n");
     ork->get_tp(Num(5), "n");
@@ -147,7 +147,7 @@ TEST_F(Damage, MultiplierRoundsHalfToEven) {
         ork->get_sp(Num(dmg), "ru", Num(100), Num(0), Num(mult));
         EXPECT_EQ(said(), "Ork erhält " + sp + " Schadenspunkte.\n");
     }
-    ork->armor->ru = Num(2.0);
+    ork->armor.mut().ru = Num(2.0);
     ork->get_tp(Num(5), "rü", Num(100), Num(0), false, Num(0.5)); // 2 hit points, 2 protection
     EXPECT_EQ(said(), "");
 }
@@ -158,7 +158,7 @@ TEST_F(Damage, ThresholdsGiveZeroToThreeWounds) {
         int wtmod;
         int wounds;
     };
-    (*ork->skills)["Selbstbeherrschung"] = Num(20);
+    ork->skills.mut()["Selbstbeherrschung"] = Num(20);
     for (const auto& k :
          std::vector<Case>{{5, 0, 0}, {6, 0, 1}, {11, 0, 2}, {16, 0, 3}, {4, -2, 1}, {7, 2, 0}}) {
         ork->wounds[Zone::ru] = Num(0);
@@ -188,7 +188,7 @@ TEST_F(Damage, WoundLinesAndSelfControl) {
     EXPECT_EQ(ork->status.stun, Num(7));
     EXPECT_EQ(ork->combatstatus.overall, Overall::stunned);
     // Tested again while stunned; without the skill the test fails at once.
-    ork->skills->erase("Selbstbeherrschung");
+    ork->skills.mut().erase("Selbstbeherrschung");
     env.dice(6, {1});
     ork->get_sp(Num(6), "ru");
     EXPECT_EQ(said(), "Ork erhält 6 Schadenspunkte.\n"
@@ -216,7 +216,7 @@ TEST_F(Damage, ExtraWoundsAloneAndZoneNoneAndHeavyStatus) {
 }
 
 TEST_F(Damage, WoundImmunity) {
-    ork->sfs->push_back("Wundimmunität");
+    ork->sfs.mut().push_back("Wundimmunität");
     ork->get_sp(Num(12), "ko");
     EXPECT_EQ(said(), "Ork erhält 12 Schadenspunkte.\n");
     EXPECT_EQ(ork->wounds[Zone::ko], Num(0));

@@ -343,7 +343,7 @@ TEST(Generation, DrawsComeInTheOrderOfTheSteps) {
                   guard_with({"Gegenhalten", "Schildkampf I"},
                              {{"#morearmor\n", "#morearmor\nHelm\t100\n"}, {"-\t1\t-", "Holzschild\t1\t-"}}));
     rng.log.clear();
-    combatant& s = list.combatants.at(list.add_combatant("Schild"));
+    combatant& s = list.combatants.edit(list.add_combatant("Schild"));
     EXPECT_EQ(join(rng.log, " "), "n12.0 n11.0 n13.0 n10.0 n12.0 n14.0 n13.0 n12.0 u u u u u n0.0 n2.0 "
                                   "u u u u u n10.0 n8.0 n5.0 u n0.0 n1.5 n3.5");
     EXPECT_EQ(s.armor->name, TextOrList(List{"Gambeson", "Helm"}));
@@ -353,6 +353,6 @@ TEST(Generation, DrawsComeInTheOrderOfTheSteps) {
     env.dir.write("einzelne/Parier.txt",
                   guard_with({"Parierwaffen II", "Parierwaffen I"}, {{"-\t1\t-", "Dolch\t1\tDolche"}}));
     rng.shift = -1.0;
-    combatant& p = list.combatants.at(list.add_combatant("Parier"));
+    combatant& p = list.combatants.edit(list.add_combatant("Parier"));
     EXPECT_TRUE(same(p.atbias, Num(-5.0))) << p.atbias->str(); // -1 + (-5)
 }

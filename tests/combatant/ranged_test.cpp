@@ -30,7 +30,7 @@ struct Shooting : ::testing::Test {
         weapon_type(env.data, "Armbrust", "0");
         combatant& c = env.stand(plain_npc("Jäger", 10.0, std::move(sfs)));
         c.wep[std::string("right")] = bow(laden, type);
-        (*c.skills)["Bogen"] = Num(skill);
+        c.skills.mut()["Bogen"] = Num(skill);
         return c;
     }
 };

@@ -21,7 +21,7 @@ struct Reports : ::testing::Test {
         ork.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
         ork.wep[std::string("leftholster")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
         ork.wep[std::string("side")] = melee("Knüppel", "Hiebwaffe", "Hiebwaffen", 0.0, 0.0);
-        ork.armor->name = std::vector<std::string>{"Lederzeug", "Helm"};
+        ork.armor.mut().name = std::vector<std::string>{"Lederzeug", "Helm"};
         put(env.list, 2, ork);
         combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
         wolf.attributes[Attr::KO] = Num(11.0);

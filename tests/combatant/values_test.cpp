@@ -43,7 +43,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"skill 12, bias 0.6: 7 and 5", [](combatant& c, combatlist&) { c.atbias = Num(0.6); }, "14.0",
          "12.0"},
         {"skill 11, bias 0: 6 and 5",
-         [](combatant& c, combatlist&) { c.skills->at("Schwerter") = Num(11.0); }, "13.0", "12.0"},
+         [](combatant& c, combatlist&) { c.skills.mut().at("Schwerter") = Num(11.0); }, "13.0", "12.0"},
         {"weapon modifiers: attack always, parade only with Hauptwaffe",
          [](combatant& c, combatlist&) {
              c.wep[std::string("right")].WM = NumPair{Num(1.0), Num(-2.0)};
@@ -52,13 +52,13 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"Hauptwaffe replaces the skill and brings the parade modifier",
          [](combatant& c, combatlist&) {
              c.wep[std::string("right")].WM = NumPair{Num(1.0), Num(-2.0)};
-             (*c.skills)["Hauptwaffe"] = Num(16.0);
+             c.skills.mut()["Hauptwaffe"] = Num(16.0);
          },
          "16.0", "13.0"},
         {"blade storm, 13 before the arm: round(6.5) + 2",
          [](combatant& c, combatlist&) {
              c.atbasis = Num(6.0);
-             c.skills->at("Schwerter") = Num(14.0);
+             c.skills.mut().at("Schwerter") = Num(14.0);
              c.status.bladestorm = true;
              c.mods[Mod::ATrmod] = Num(-1);
          },
@@ -81,12 +81,12 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
          "12.0"},
         {"encumbrance 3 costs 1 and 2",
          [](combatant& c, combatlist&) {
-             c.armor->BE = Num(2.0);
+             c.armor.mut().BE = Num(2.0);
              c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
          },
          "12.0", "11.0"},
         {"encumbrance 2.5 rounds to 2 and costs 1 and 1",
-         [](combatant& c, combatlist&) { c.armor->BE = Num(2.5); }, "12.0", "12.0"},
+         [](combatant& c, combatlist&) { c.armor.mut().BE = Num(2.5); }, "12.0", "12.0"},
         {"two-handed weapon takes the left-arm wounds",
          [](combatant& c, combatlist&) {
              c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
@@ -183,7 +183,7 @@ TEST_F(Values, LeftHandUsesItsOwnSkillAndHalvesAfterTheArm) {
     combatant& c = swordsman();
     c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, -1.0);
     c.atbias = Num(2.0); // no effect on the left
-    (*c.skills)["Hauptwaffe"] = Num(20.0);
+    c.skills.mut()["Hauptwaffe"] = Num(20.0);
     EXPECT_EQ(c.get_atvalue("la").str(), "12.0"); // 7 + ceil(4.5)
     EXPECT_EQ(c.get_pavalue("la").str(), "10.0"); // 7 - 1 + floor(4.5)
     c.mods[Mod::ATlmod] = Num(-1);
@@ -217,7 +217,7 @@ TEST_F(Values, LightPenalty) {
     }
     // An archetype's "lichtmod" lowers every penalty, never below 0; it keeps its kind.
     c.sfs = std::vector<std::string>{};
-    (*c.charmods)["lichtmod"] = Num(1.0);
+    c.charmods.mut()["lichtmod"] = Num(1.0);
     env.list.light = "fackel";
     EXPECT_EQ(c.get_lightmods().str(), "2.0");
     env.list.light = "lagerfeuer";
@@ -244,9 +244,9 @@ TEST_F(Values, EvasionCountsTheHighestDodgeAndAcrobatics) {
     };
     for (const auto& k : cases) {
         combatant& c = swordsman();
-        c.armor->BE = Num(1.5); // in full, unrounded
+        c.armor.mut().BE = Num(1.5); // in full, unrounded
         c.sfs = k.sfs;
-        if (k.acrobatics > 0) (*c.skills)["Akrobatik"] = Num(k.acrobatics);
+        if (k.acrobatics > 0) c.skills.mut()["Akrobatik"] = Num(k.acrobatics);
         EXPECT_EQ(c.get_evadevalue().str(), k.value);
     }
     combatant& c = swordsman();
@@ -256,9 +256,9 @@ TEST_F(Values, EvasionCountsTheHighestDodgeAndAcrobatics) {
 
 TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
     combatant& c = swordsman();
-    (*c.skills)["Bogen"] = Num(10.0);
+    c.skills.mut()["Bogen"] = Num(10.0);
     c.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
-    c.armor->BE = Num(2.0);
+    c.armor.mut().BE = Num(2.0);
     EXPECT_EQ(c.get_rangevalue("ra").str(), "14.5"); // 7 + 10 - 2.5
     c.combatstatus.posture = Posture::lying;              // posture does not count
     c.mods[Mod::ATrmod] = Num(-1);
@@ -275,7 +275,7 @@ TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
     EXPECT_EQ(b.get_atvalue("2").str(), "7");
     EXPECT_EQ(b.get_pavalue().str(), "3.0");
     EXPECT_EQ(b.get_pavalue("2").str(), "3.0");
-    b.armor->BE = Num(0.5);
+    b.armor.mut().BE = Num(0.5);
     b.sfs = std::vector<std::string>{"Ausweichen I"};
     EXPECT_EQ(b.get_evadevalue().str(), "5.5"); // no skills, so no acrobatics
     b.wep[std::int64_t{1}] = no_weapon();       // lost in a fumble

@@ -211,7 +211,7 @@ TEST_F(Weapons, ExchangeReactionsAndActions) {
     c.actions[Act::actions] = Num(0);
     c.actions[Act::exreactions] = Num(1);
     EXPECT_EQ(env.run("1 uat"), "Wache kann ohne Kampfgespür nicht mehr umwandeln.\n");
-    c.sfs->push_back("Kampfgespür");
+    c.sfs.mut().push_back("Kampfgespür");
     EXPECT_EQ(env.run("1 uat"), "Wache wandelt eine Parade in eine Attacke um.\n");
     EXPECT_EQ(c.actions[Act::reactions], Num(0));
     EXPECT_EQ(c.actions[Act::uactions], Num(1));
@@ -225,7 +225,7 @@ TEST_F(Weapons, ExchangeReactionsAndActions) {
     EXPECT_EQ(env.run("2 upa"), "Mit Dolch kann man weder Umwandeln noch Defensiven Kampfstil ausführen.\n");
     env.data.weaponskilltable["Dolch"] = Row{std::string("0"), std::string("Defensiver Kampfstil")};
     EXPECT_EQ(env.run("2 upa"), "Söldner beherrscht das Manöver Defensiver Kampfstil nicht.\n");
-    d.sfs->push_back("Defensiver Kampfstil");
+    d.sfs.mut().push_back("Defensiver Kampfstil");
     EXPECT_EQ(env.run("2 upa"), "Söldner wandelt eine Attacke in eine Parade um.\n");
     EXPECT_EQ(d.actions[Act::ureactions], Num(1));
     EXPECT_EQ(d.actions[Act::actions], Num(0));

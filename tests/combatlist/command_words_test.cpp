@@ -24,9 +24,9 @@ void encounter(DataEnv& env) {
         combatant& c = env.add_npc(name, 12.0);
         for (const auto& slot : WEAPON_SLOTS)
             c.wep[slot] = no_weapon();
-        (*c.skills)["Schwerter"] = Num(10.0);
-        (*c.skills)["Bogen"] = Num(10.0);
-        (*c.skills)["Akrobatik"] = Num(5.0);
+        c.skills.mut()["Schwerter"] = Num(10.0);
+        c.skills.mut()["Bogen"] = Num(10.0);
+        c.skills.mut()["Akrobatik"] = Num(5.0);
     }
     Weapon sword = melee("Schwert", "Schwerter", "Schwerter", 0.0, 0.0);
     sword.TP = {Num(1), Num(4)};

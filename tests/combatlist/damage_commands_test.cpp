@@ -17,8 +17,8 @@ struct DamageCommands : ::testing::Test {
     combatant* ork = nullptr;
     void SetUp() override {
         ork = &add_npc(env.list);
-        ork->armor->br = Num(1.0);
-        ork->armor->RS = Num(2.0);
+        ork->armor.mut().br = Num(1.0);
+        ork->armor.mut().RS = Num(2.0);
         ork->wthresh = std::vector<Num>{Num(50), Num(60), Num(70)}; // no wounds unless lowered
     }
 };
@@ -74,7 +74,7 @@ TEST_F(DamageCommands, ArgumentGrammar) {
 
 TEST_F(DamageCommands, ThresholdChangeReplacesTheStar) {
     ork->wthresh = std::vector<Num>{Num(5), Num(10), Num(15)};
-    ork->armor->br = Num(0.0);
+    ork->armor.mut().br = Num(0.0);
     // 4 points exceed 5 - 1 no more: the explicit 1 replaces the star's 2.
     EXPECT_EQ(env.run("tp1 4* br 1"), "Ork erhält 4 Schadenspunkte.\n");
     env.dice(6, {1, 2}); // the chest wound's own damage, then the stun
@@ -101,12 +101,12 @@ TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
     Session session(env.services);
     combatant& c = add_npc(session.list());
     c.wthresh = std::vector<Num>{Num(5), Num(10), Num(15)};
-    c.armor->ko = Num(2.0);
+    c.armor.mut().ko = Num(2.0);
     Row self;
     for (const char* a : {"MU", "KO", "KK"})
         self.emplace_back(std::string(a));
     env.data.skilltable["Selbstbeherrschung"] = self;
-    (*c.skills)["Selbstbeherrschung"] = Num(10);
+    c.skills.mut()["Selbstbeherrschung"] = Num(10);
 
     std::vector<combatant> before;
     auto hit = [&](const std::string& line) {
@@ -119,7 +119,7 @@ TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
     env.dice(20, {1, 1, 1});
     hit("sp1 9 rb 2");      // thresholds lowered by 2: two leg wounds
     hit("sp1 4 ra 0 x0,5"); // 2 damage points, no wound
-    const combatant& hurt = session.list().combatants.at(1);
+    const combatant& hurt = session.list().combatants.edit(1);
     EXPECT_EQ(hurt.wounds[Zone::ko], Num(1));
     EXPECT_EQ(hurt.wounds[Zone::rb], Num(2));
     EXPECT_EQ(hurt.wounds[Zone::ra], Num(0));
@@ -129,7 +129,7 @@ TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
 
     while (!before.empty()) {
         ASSERT_TRUE(session.undo());
-        const combatant& now = session.list().combatants.at(1);
+        const combatant& now = session.list().combatants.edit(1);
         const combatant& then = before.back();
         EXPECT_TRUE(now.lep->same(*then.lep));
         EXPECT_EQ(now.wounds, then.wounds);

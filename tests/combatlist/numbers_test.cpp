@@ -14,7 +14,7 @@ TEST(Numbers, AWholeNumberBeyond64BitsIsNamedOnce) {
     combatant& ork = env.add_npc("Ork", 10.0);
     Row zechen{std::string("KO"), std::string("KO"), std::string("KK")};
     env.data.skilltable["Zechen"] = zechen;
-    (*ork.skills)["Zechen"] = Num(5);
+    ork.skills.mut()["Zechen"] = Num(5);
     const std::string big = "99999999999999999999";
     struct Case {
         std::string line, number;

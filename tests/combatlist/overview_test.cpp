@@ -50,7 +50,7 @@ void fixed_encounter(combatlist& list) {
     wolf.status.initiative = Num(9.5);
     wolf.status.actionini = Num(4.5);
     wolf.lep = Num(10.5);
-    wolf.armor->RS = Num(2.0);
+    wolf.armor.mut().RS = Num(2.0);
     wolf.wounds[Zone::ko] = Num(1);
     wolf.wounds[Zone::ra] = Num(2);
     wolf.wounds[Zone::lb] = Num(3);
@@ -117,12 +117,12 @@ TEST(OverviewPage, FixedEncounterRendersExactly) {
 TEST(OverviewPage, TextsThatReadAsMarkupAreShownAsText) {
     Env env;
     fixed_encounter(env.list);
-    combatant& ork = env.list.combatants.at(2);
+    combatant& ork = env.list.combatants.edit(2);
     ork.name = "<img src=\"/etc/hostname\">";
     ork.wep[std::string("rightholster")].name = "S&bel";
     ork.wep[std::string("left")].name = "</td>Schild";
-    std::get<std::vector<std::string>>(ork.armor->name)[0] = "Leder'zeug";
-    env.list.combatants.at(1).status.what = "<b>Zauber</b>";
+    std::get<std::vector<std::string>>(ork.armor.mut().name)[0] = "Leder'zeug";
+    env.list.combatants.edit(1).status.what = "<b>Zauber</b>";
     std::string expected = FIXED_PAGE;
     for (const auto& [plain, shown] :
          std::vector<std::pair<std::string, std::string>>{{">Ork<", ">&lt;img src=&quot;/etc/hostname&quot;&gt;<"},
@@ -295,7 +295,7 @@ TEST(OverviewPage, FailingValuesThrowAndTheShownPageStays) {
     session.do_it("licht fackel");
     ASSERT_EQ(shown, FIXED_PAGE);
 
-    combatant& ork = session.list().combatants.at(2);
+    combatant& ork = session.list().combatants.edit(2);
     ork.wep[std::string("right")] = melee("Axt", "Beil", "Hiebwaffen", 0.0, 0.0);
     EXPECT_THROW(session.list().get_status(), DataError);
     env.out.lines.clear();

@@ -24,9 +24,9 @@ void bump_all(auto& values) {
 
 void bump_map(SharedOpt<NumMap>& map) {
     if (!map) map = NumMap{};
-    for (auto& [key, v] : *map)
+    for (auto& [key, v] : map.mut())
         v = bump(v);
-    (*map)["Verborgen"] = Num(17);
+    map.mut()["Verborgen"] = Num(17);
 }
 
 void bump_opt(std::optional<Num>& v) { v = bump(v.value_or(Num(0))); }
@@ -76,7 +76,7 @@ const std::map<std::string, std::function<void(combatant&)>>& hidden_fields() {
          }},
         {"wep",
          [](combatant& c) {
-             for (auto& [key, w] : c.wep) {
+             for (auto& [key, w] : c.wep.mut()) {
                  if (!w.empty_hand()) w.name += "Geheim";
                  if (w.WM) bump_all(*w.WM);
                  w.TP[0] = bump(w.TP[0]);
@@ -106,7 +106,7 @@ std::string both(const PlayerView& v) { return player_view_text(v) + player_view
 } // namespace
 
 TEST(PlayerView, EveryFieldOfTheRecordIsShownOrHidden) {
-    for (const auto& field : SERIALIZABLE_FIELDS)
+    for (const auto& field : field_keys<combatant>())
         EXPECT_NE(hidden_fields().count(field) + SHOWN_FIELDS.count(field), 0U) << field;
 }
 
@@ -133,9 +133,9 @@ TEST(PlayerView, NoHiddenValueReachesTheView) {
         ASSERT_GT(before.fighters.size(), 10U);
         combatlist changed = list;
         changed.reseat();
-        for (auto& [slot, c] : changed.combatants)
+        for (const auto& e : changed.combatants.entries())
             for (const auto& [field, change] : hidden_fields())
-                change(c);
+                change(changed.combatants.edit(e.slot));
         const PlayerView after = player_view(changed, naming);
         EXPECT_EQ(both(after), both(before));
         EXPECT_EQ(after, before);
@@ -201,9 +201,9 @@ TEST(PlayerView, OrderStatusesAndTheOneWhoIsNext) {
     EXPECT_EQ(names, (std::vector<std::string>{"Gegner 4", "Gegner 1", "Hagen", "Gegner 3", "Gegner 6", "Gegner 2"}));
 
     // Nobody is next once every budget is spent.
-    for (auto& [slot, c] : env.list.combatants)
+    for (const auto& e : env.list.combatants.entries())
         for (Act a : {Act::actions, Act::uactions, Act::exactions})
-            c.actions[a] = Num(0);
+            env.list.combatants.edit(e.slot).actions[a] = Num(0);
     for (const auto& f : player_view(env.list, EnemyNames::names).fighters)
         EXPECT_FALSE(f.next) << f.name;
 }

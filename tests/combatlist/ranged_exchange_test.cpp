@@ -28,7 +28,7 @@ combatant& bowman(Env& env, double laden) {
     w.Laden = Num(laden);
     w.minKK = Num(11);
     c.wep[std::string("right")] = w;
-    (*c.skills)["Bogen"] = Num(10.0);
+    c.skills.mut()["Bogen"] = Num(10.0);
     return c;
 }
 

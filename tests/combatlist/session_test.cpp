@@ -53,8 +53,8 @@ TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
     Env env;
     Session s(env.services);
     s.do_it("add Ulf 10");
-    s.list().combatants.at(1).status.onstore = Onstore{"equip_weapon", {}};
-    s.list().combatants.at(1).status.ongoing = Num(1);
+    s.list().combatants.edit(1).status.onstore = Onstore{"equip_weapon", {}};
+    s.list().combatants.edit(1).status.ongoing = Num(1);
     env.out.lines.clear();
     s.do_it("1 ak");
     EXPECT_EQ(env.out.lines.at(1), "Der Befehl wurde abgebrochen: invalid deferred weapon draw for Ulf");
@@ -70,7 +70,7 @@ TEST(Session, ACommandThatWouldCarryANumberPastTheSaveFileIsTakenBack) {
     combatant& ork = env.add_npc("Ork", 10.0);
     ork.attributes[Attr::KK] = Num::integer(-100000000000000000);
     env.data.skilltable["Selbstbeherrschung"] = Row{std::string("MU"), std::string("KO"), std::string("KK")};
-    (*ork.skills)["Selbstbeherrschung"] = Num(5);
+    ork.skills.mut()["Selbstbeherrschung"] = Num(5);
     Session s(env.services);
     s.replace(env.list);
     env.dice(6, {2});          // the chest wound's further damage
@@ -83,7 +83,7 @@ TEST(Session, ACommandThatWouldCarryANumberPastTheSaveFileIsTakenBack) {
                         "von ±100000000000000000.\n"),
               std::string::npos)
         << said;
-    const combatant& after = s.list().combatants.at(1);
+    const combatant& after = s.list().combatants.edit(1);
     EXPECT_TRUE(after.attributes[Attr::KK].same(Num::integer(-100000000000000000)));
     EXPECT_TRUE(after.wounds[Zone::br].same(Num(0)));
     EXPECT_TRUE(after.lep->same(Num(30.0)));

@@ -43,7 +43,7 @@ TEST(Sharing, AStepKeepsOnlyTheFighterItChanged) {
     }
 
     // Writing through the live list copies first; the snapshot stays as it was.
-    s.list().combatants.at(3).status.initiative = Num(99);
+    s.list().combatants.edit(3).status.initiative = Num(99);
     EXPECT_TRUE(kept(s, 2)->status.initiative.same(Num(8.0)));
     EXPECT_TRUE(s.undo());
     EXPECT_TRUE(s.list().combatants.at(3).status.initiative.same(Num(8.0)));
@@ -56,7 +56,7 @@ TEST(Sharing, WeaponsAndSkillsAreSharedUntilOneCopyWrites) {
     const combatant copy = ork;
     EXPECT_TRUE(copy.wep.shares(ork.wep));
     EXPECT_TRUE(copy.skills.shares(ork.skills));
-    (*ork.skills)["Klettern"] = Num(9);
+    ork.skills.mut()["Klettern"] = Num(9);
     ork.wep[std::string("right")].name = "Schwert";
     EXPECT_FALSE(copy.skills.shares(ork.skills));
     EXPECT_EQ(copy.skills->at("Klettern"), Num(8));

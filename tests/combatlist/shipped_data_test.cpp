@@ -68,7 +68,7 @@ TEST(ShippedData, FightersCarryWhatTheirDescriptionNames) {
         for (int i = 0; i < 200; ++i) {
             combatlist list(services);
             const auto slot = list.add_combatant(p.archetype);
-            const combatant& c = list.combatants.at(slot);
+            const combatant& c = list.combatants.edit(slot);
             ASSERT_TRUE(p.kept(c)) << p.archetype << ": " << c.desc.value_or("") << "\n" << c.wep.at("rightholster").name << " / "
                                    << c.wep.at("leftholster").name;
         }

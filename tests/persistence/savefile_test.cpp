@@ -185,7 +185,7 @@ TEST(SaveFile, WorkedExampleIsWrittenByteForByteAndReadsBack) {
 
     combatlist loaded = load_combatlist(path, env.services);
     ASSERT_EQ(loaded.combatants.size(), 1u);
-    const combatant& h = loaded.combatants.at(1);
+    const combatant& h = loaded.combatants.edit(1);
     EXPECT_EQ(h.name, "Hagen");
     EXPECT_TRUE(h.inibasis.is("12"));
     EXPECT_TRUE(h.status.initiative.same(Num(12.0)));
@@ -208,13 +208,13 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     EXPECT_TRUE(loaded.debug);
     EXPECT_EQ(loaded.ground, (std::vector<std::string>{"Schwert", "Dolch", "Schwert"}));
     EXPECT_FALSE(loaded.combatants.at(9).show);
-    const combatant& pc = loaded.combatants.at(1);
+    const combatant& pc = loaded.combatants.edit(1);
     EXPECT_TRUE(pc.extra.is("bk2"));
     EXPECT_TRUE(pc.inibasis.is("12.5"));
     EXPECT_TRUE(pc.wounds[Zone::ko].same(Num(1)));
     EXPECT_TRUE(pc.status.ongoing.same(Num(2)));
     EXPECT_TRUE(pc.wep.empty());
-    const combatant& nsc = loaded.combatants.at(2);
+    const combatant& nsc = loaded.combatants.edit(2);
     EXPECT_TRUE(nsc.gs->same(Num(7)));
     EXPECT_TRUE(nsc.lep->same(Num(30.0)));
     EXPECT_EQ(nsc.wep, env.fighter(2).wep);
@@ -223,7 +223,7 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     EXPECT_TRUE(nsc.wep.at(WepKey(std::string("right"))).TPKK.has_value());
     EXPECT_EQ(nsc.status.onstore, env.fighter(2).status.onstore);
     EXPECT_EQ(loaded.combatants.at(4).status.onstore, env.fighter(4).status.onstore);
-    const combatant& wolf = loaded.combatants.at(7);
+    const combatant& wolf = loaded.combatants.edit(7);
     EXPECT_EQ(wolf.combatstatus, env.fighter(7).combatstatus);
     EXPECT_EQ(wolf.wep, env.fighter(7).wep);
     EXPECT_FALSE(wolf.wep.at(WepKey(std::int64_t{1})).TPKK.has_value());
@@ -310,7 +310,7 @@ TEST(SaveFile, BeastsThatOddBeastFilesGiveLoadAgain) {
     Env env;
     combatant& slow = add_beast(env.list, 1, "Schnecke", 1);
     slow.numactions = Num(-1);
-    slow.wep.at(WepKey(std::int64_t{1})).TP = {Num(-1), Num(3)};
+    slow.wep.mut().at(WepKey(std::int64_t{1})).TP = {Num(-1), Num(3)};
     slow.refresh_actions();
     const std::string text = encode_save(env.list);
     combatlist loaded = decode_save(text, env.services);

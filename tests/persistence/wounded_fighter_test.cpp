@@ -29,9 +29,9 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
         self.emplace_back(std::string(a));
     env.data.skilltable["Selbstbeherrschung"] = self;
     combatant& ork = add_npc(env.list);
-    (*ork.skills)["Selbstbeherrschung"] = Num(5);
+    ork.skills.mut()["Selbstbeherrschung"] = Num(5);
     // Empty hands, complete enough for the save reader.
-    for (auto& [key, w] : ork.wep)
+    for (auto& [key, w] : ork.wep.mut())
         w = savefile::no_weapon();
     ork.lep = ork.lepmax = Num(60.0);
     ork.status.initiative = Num(25.0);
@@ -119,7 +119,7 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
         printed += run_on(env, *list, "sp1 6 br");
         EXPECT_EQ(printed, next);
         EXPECT_EQ(env.rng.left(), 0u);
-        const combatant& c = list->combatants.at(1);
+        const combatant& c = list->combatants.edit(1);
         EXPECT_TRUE(c.lep->same(Num(-5.0)));
         EXPECT_TRUE(c.attributes[Attr::KK].same(Num(5.0)));
     }

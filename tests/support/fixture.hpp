@@ -27,7 +27,7 @@ struct Env {
         list.process(line);
         return out.take();
     }
-    combatant& fighter(std::int64_t slot) { return list.combatants.at(slot); }
+    combatant& fighter(std::int64_t slot) { return list.combatants.edit(slot); }
     combatant& add_pc(const std::string& name, const std::string& ini, Scalar extra = Num(0)) {
         return fighter(list.add_combatant("", name, ini, std::move(extra)));
     }
