@@ -522,6 +522,30 @@ const std::vector<const Command*>& commands_of(Form form) {
     return by_form[static_cast<std::size_t>(form)];
 }
 
+const Command* command_after_slot(const combatant& fighter, const std::string& word) {
+    for (const Command* cmd : commands_of(Form::after_slot)) {
+        switch (cmd->match) {
+        case Match::word:
+            if (cmd->has_word(word)) return cmd;
+            break;
+        case Match::skill:
+            if (fighter.data().skilltable.count(word)) return cmd;
+            break;
+        case Match::maneuver:
+            if (is_maneuver_letter(word)) return cmd;
+            break;
+        case Match::distance: break;
+        }
+    }
+    return nullptr;
+}
+
+const Command& shot_command() {
+    for (const Command* cmd : commands_of(Form::after_slot))
+        if (cmd->match == Match::distance) return *cmd;
+    throw InternalError("the registry has no row for a shot");
+}
+
 const Command* find_command(Form form, std::string_view w) {
     for (const auto& c : commands())
         if (c.form() == form && c.match == Match::word && c.has_word(w)) return &c;

@@ -72,5 +72,10 @@ const std::vector<Command>& commands();
 const std::vector<const Command*>& commands_of(Form form);
 // The row of `form` that has the word `w`; null when none.
 const Command* find_command(Form form, std::string_view w);
+// The row that the command word after `fighter`'s slot number runs: the first that
+// takes it (a word, a skill of this fighter, a maneuver token); null when none does.
+const Command* command_after_slot(const combatant& fighter, const std::string& word);
+// The row of a shot (a number after the slot).
+const Command& shot_command();
 
 } // namespace tharnok

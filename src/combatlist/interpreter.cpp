@@ -3,7 +3,6 @@
 // rows of the registry (commands.cpp).
 #include "combatlist/interpreter.hpp"
 
-#include "auxiliary/errors.hpp"
 #include "auxiliary/rules.hpp"
 #include "combatlist/commands.hpp"
 
@@ -83,37 +82,17 @@ combatant* fighter_at(combatlist& cl, const std::string& digits) {
     return c;
 }
 
-// Whether a row after a slot number takes the command word.
-bool takes_word(const Command& cmd, const CommandContext& ctx) {
-    const std::string& word = ctx.line.word;
-    switch (cmd.match) {
-    case Match::word: return cmd.has_word(word);
-    case Match::skill: return ctx.fighter.data().skilltable.count(word) > 0;
-    case Match::maneuver: return is_maneuver_letter(word);
-    case Match::distance: return false;
-    }
-    return false;
-}
-
 void run_fighter_row(const Command& cmd, CommandContext& ctx) {
     if (!cmd.for_pc && ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
     std::get<FighterRun>(cmd.run)(ctx);
 }
 
-// The command word: the first row that takes it decides. Gives false when none does.
+// Gives false when no row takes the command word.
 bool run_command_word(CommandContext& ctx) {
-    for (const Command* cmd : commands_of(Form::after_slot)) {
-        if (!takes_word(*cmd, ctx)) continue;
-        run_fighter_row(*cmd, ctx);
-        return true;
-    }
-    return false;
-}
-
-void run_shot(CommandContext& ctx) {
-    for (const Command* cmd : commands_of(Form::after_slot))
-        if (cmd->match == Match::distance) return run_fighter_row(*cmd, ctx);
-    throw InternalError("the registry has no row for a shot");
+    const Command* cmd = command_after_slot(ctx.fighter, ctx.line.word);
+    if (!cmd) return false;
+    run_fighter_row(*cmd, ctx);
+    return true;
 }
 
 void fighter_line(combatlist& cl, Tokens& t) {
@@ -136,7 +115,7 @@ void fighter_line(combatlist& cl, Tokens& t) {
             fl.distance = t.take();
             fl.melee = true;
         } else if (is_unsigned_int(t.peek()) && !hand_given) {
-            return run_shot(ctx);
+            return run_fighter_row(shot_command(), ctx);
         }
     }
     if (t.has_next()) {

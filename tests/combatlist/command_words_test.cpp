@@ -69,6 +69,20 @@ TEST(CommandWords, EveryDocumentedWordIsCarriedOut) {
     }();
 }
 
+// Every word after a slot number reaches its own row: none is taken before it by an
+// earlier row, the skill test or the maneuver token ("werte" would be a Wuchtschlag
+// if its row stood after the maneuvers).
+TEST(CommandWords, EveryWordAfterASlotNumberReachesItsRow) {
+    DataEnv env;
+    encounter(env);
+    for (const Command* c : commands_of(Form::after_slot))
+        for (const auto& w : c->words)
+            EXPECT_EQ(command_after_slot(env.fighter(1), w), c) << w;
+    EXPECT_EQ(command_after_slot(env.fighter(1), "Akrobatik")->match, Match::skill);
+    EXPECT_EQ(command_after_slot(env.fighter(1), "w0")->match, Match::maneuver);
+    EXPECT_EQ(command_after_slot(env.fighter(1), "xyz"), nullptr);
+}
+
 // A word in two rows of one form would leave the later row unreachable.
 TEST(CommandWords, NoWordStandsInTwoRowsOfOneForm) {
     for (Form form : {Form::general, Form::after_slot, Form::on_target, Form::front_end}) {
