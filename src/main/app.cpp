@@ -1,5 +1,7 @@
 #include "main/app.hpp"
 
+#include "netview/page.hpp"
+
 #include "auxiliary/errors.hpp"
 #include "main/wxtext.hpp"
 
@@ -147,6 +149,7 @@ void Tharnok::keep_journal() {
         }
     }
     session_->on_change = [this](const combatlist& list) {
+        render_players();
         const std::string failure = journal_.write(list);
         // Said once a run: the fight goes on, it is only not kept against a crash.
         if (!failure.empty() && !journal_failure_said_) {
@@ -188,6 +191,75 @@ void Tharnok::reopen_controlframe() {
     control->Raise();
 }
 
+void Tharnok::reopen_players() {
+    PlayerFrame* players = playerframe_.get();
+    if (!players || players->IsBeingDeleted()) {
+        MainFrame* main = mainframe_.get();
+        if (!main) return;
+        players = new PlayerFrame(main);
+        playerframe_ = players;
+        if (view_.players != 100) players->set_zoom(view_.players);
+        bind_zoom_keys(*players, *players->html, [this](ZoomStep step) { zoom_players(step); });
+        render_players();
+    }
+    players->Show();
+    players->Raise();
+    focus_command_line();
+}
+
+void Tharnok::open_net_view() {
+    NetViewDialog* dialog = netviewdialog_.get();
+    if (!dialog || dialog->IsBeingDeleted()) {
+        MainFrame* main = mainframe_.get();
+        if (!main) return;
+        dialog = new NetViewDialog(main);
+        netviewdialog_ = dialog;
+    }
+    dialog->show_state();
+    dialog->Show();
+    dialog->Raise();
+}
+
+std::string Tharnok::start_net_view(const std::vector<std::string>& addresses, int port) {
+    const std::string failure = players_server_.start(addresses, port);
+    if (failure.empty()) render_players();
+    return failure;
+}
+
+void Tharnok::stop_net_view() { players_server_.stop(); }
+
+void Tharnok::render_players() {
+    PlayerFrame* players = playerframe_.get();
+    const bool window = players && !players->IsBeingDeleted();
+    if (!window && !players_server_.running()) return;
+    try {
+        const PlayerView view = player_view(list1(), enemy_names_);
+        if (window) players->set_page(player_view_html(view));
+        if (players_server_.running()) players_server_.publish(netview::view_json(view));
+    } catch (const std::exception&) {
+        // The overview window names the fault; the players keep the view they had.
+    }
+}
+
+void Tharnok::set_enemy_names(EnemyNames naming) {
+    enemy_names_ = naming;
+    render_players();
+}
+
+void Tharnok::zoom_players(ZoomStep step) {
+    const int percent = zoomed(view_.players, step);
+    if (percent == view_.players) return;
+    view_.players = percent;
+    PlayerFrame* players = playerframe_.get();
+    if (players && !players->IsBeingDeleted()) players->set_zoom(percent);
+    remember_view();
+}
+
+void Tharnok::focus_command_line() {
+    MainFrame* main = mainframe_.get();
+    if (main && !main->IsBeingDeleted()) main->text_ctrl_1->SetFocus();
+}
+
 void Tharnok::zoom_overview(ZoomStep step) {
     const int percent = zoomed(view_.overview, step);
     if (percent == view_.overview) return;
@@ -224,9 +296,11 @@ void Tharnok::shutdown() {
     std::cout.flush();
     route_.restore();
     // 2. Each window only if it still exists.
-    for (wxFrame* frame :
-         {static_cast<wxFrame*>(controlframe_.get()), static_cast<wxFrame*>(showframe_.get()),
-          static_cast<wxFrame*>(statusframe_.get()), static_cast<wxFrame*>(mainframe_.get())})
+    players_server_.stop();
+    for (wxTopLevelWindow* frame :
+         {static_cast<wxTopLevelWindow*>(controlframe_.get()), static_cast<wxTopLevelWindow*>(showframe_.get()),
+          static_cast<wxTopLevelWindow*>(playerframe_.get()), static_cast<wxTopLevelWindow*>(netviewdialog_.get()),
+          static_cast<wxTopLevelWindow*>(statusframe_.get()), static_cast<wxTopLevelWindow*>(mainframe_.get())})
         if (frame && !frame->IsBeingDeleted()) frame->Destroy();
 }
 

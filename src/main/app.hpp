@@ -3,11 +3,14 @@
 // stack and command history (through `Session`), the four windows, and the routing of
 // all text output into the message window.
 
+#include "combatlist/player_view.hpp"
 #include "combatlist/session.hpp"
 #include "main/dialogs.hpp"
 #include "main/frames.hpp"
+#include "main/player_frames.hpp"
 #include "main/status_stream.hpp"
 #include "main/view_settings.hpp"
+#include "netview/server.hpp"
 #include "persistence/journal.hpp"
 
 #include <cstdint>
@@ -74,6 +77,21 @@ public:
     // place; one still open comes to the front.
     void reopen_overview();
     void reopen_controlframe();
+    // "Ansicht → Spieleransicht": the player window, opened or brought to the front.
+    void reopen_players();
+    // "Ansicht → Spieleransicht im Netz…": the dialog of the players' page.
+    void open_net_view();
+    // Starts the players' page; "" or the German reason it did not start.
+    std::string start_net_view(const std::vector<std::string>& addresses, int port);
+    void stop_net_view();
+    netview::Server& players_server() { return players_server_; }
+    // The view in the player window and on the page, after every change.
+    void render_players();
+    EnemyNames enemy_names() const { return enemy_names_; }
+    void set_enemy_names(EnemyNames naming);
+    void zoom_players(ZoomStep step);
+    // After a menu item or a dialog the game master types on.
+    void focus_command_line();
 
     combatlist& list1() { return session_->list(); }
     Session& session() { return *session_; }
@@ -88,6 +106,8 @@ public:
     ControlFrame* controlframe() const { return controlframe_.get(); }
     ShowFrame* showframe() const { return showframe_.get(); }
     StatusFrame* statusframe() const { return statusframe_.get(); }
+    PlayerFrame* playerframe() const { return playerframe_.get(); }
+    NetViewDialog* netviewdialog() const { return netviewdialog_.get(); }
 
 private:
     void write_status(const std::string& bytes);
@@ -119,6 +139,10 @@ private:
     wxWeakRef<ControlFrame> controlframe_;
     wxWeakRef<ShowFrame> showframe_;
     wxWeakRef<StatusFrame> statusframe_;
+    wxWeakRef<PlayerFrame> playerframe_;
+    wxWeakRef<NetViewDialog> netviewdialog_;
+    netview::Server players_server_;
+    EnemyNames enemy_names_ = EnemyNames::names;
 };
 
 // The one way for the windows to reach the application object.

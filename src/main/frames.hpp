@@ -32,6 +32,9 @@ void set_icon_from(wxTopLevelWindow& window, const std::string& filename);
 // for a zoom step.
 void bind_zoom_keys(wxWindow& frame, wxWindow& view, std::function<void(ZoomStep)> step);
 
+// Font sizes of an HTML window in percent of the usual ones.
+void zoom_html(wxHtmlWindow& html, int percent);
+
 // The overview window: the HTML overview page of all shown fighters.
 class ShowFrame final : public wxFrame {
 public:
@@ -222,6 +225,9 @@ public:
     static constexpr int ID_SAVE = 2;
     static constexpr int ID_SHOW_OVERVIEW = 3;
     static constexpr int ID_SHOW_CONTROL = 4;
+    static constexpr int ID_SHOW_PLAYERS = 5;
+    static constexpr int ID_NET_VIEW = 6;
+    static constexpr int ID_ENEMY_NUMBERS = 7;
 
 private:
     void build_controls();

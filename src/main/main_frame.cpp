@@ -42,6 +42,10 @@ MainFrame::MainFrame()
     auto* ansicht = new wxMenu();
     ansicht->Append(ID_SHOW_OVERVIEW, u8("&Kämpfer"));
     ansicht->Append(ID_SHOW_CONTROL, "&Controller");
+    ansicht->AppendSeparator();
+    ansicht->Append(ID_SHOW_PLAYERS, "&Spieleransicht");
+    ansicht->Append(ID_NET_VIEW, u8("Spieleransicht im &Netz…"));
+    ansicht->AppendCheckItem(ID_ENEMY_NUMBERS, u8("&Gegner als „Gegner 1, 2 …“"));
     menubar->Append(ansicht, "Ansicht");
     SetMenuBar(menubar);
     CreateToolBar()->Realize();
@@ -52,6 +56,15 @@ MainFrame::MainFrame()
     Bind(wxEVT_MENU, &MainFrame::evt_save, this, ID_SAVE);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_overview(); }, ID_SHOW_OVERVIEW);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_controlframe(); }, ID_SHOW_CONTROL);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_players(); }, ID_SHOW_PLAYERS);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().open_net_view(); }, ID_NET_VIEW);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent& event) {
+            app().set_enemy_names(event.IsChecked() ? EnemyNames::numbered : EnemyNames::names);
+            app().focus_command_line();
+        },
+        ID_ENEMY_NUMBERS);
     combo_box_2_copy->Bind(wxEVT_TEXT, &MainFrame::evt_writeE, this);
     combo_box_2_copy->Bind(wxEVT_COMBOBOX, &MainFrame::evt_selectE, this);
     button_1->Bind(wxEVT_BUTTON, &MainFrame::evt_pressE, this);

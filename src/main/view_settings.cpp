@@ -60,13 +60,16 @@ void ViewSettings::load() {
             overview = static_cast<int>(*value);
         else if (key == "messages")
             messages = static_cast<int>(*value);
+        else if (key == "players")
+            players = static_cast<int>(*value);
     }
 }
 
 std::string ViewSettings::save() const {
     if (file_.empty()) return {};
     const std::string text = "# Tharnok: Zoom der Fenster in Prozent\noverview=" + std::to_string(overview) +
-                             "\nmessages=" + std::to_string(messages) + "\n";
+                             "\nmessages=" + std::to_string(messages) + "\nplayers=" + std::to_string(players) +
+                             "\n";
     try {
         create_folder_of(file_.string());
         write_file_atomically(file_.string(), text);

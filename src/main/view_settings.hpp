@@ -1,5 +1,5 @@
 #pragma once
-// The zoom of the overview and the message window, kept between runs in a small text
+// The zoom of the overview, the message and the player window, kept between runs in a small text
 // file in the user's config folder. Nothing of an encounter is kept there.
 
 #include <array>
@@ -38,6 +38,7 @@ public:
 
     int overview = 100;
     int messages = 100;
+    int players = 100; // the player window
 
 private:
     std::filesystem::path file_;

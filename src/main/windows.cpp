@@ -70,22 +70,24 @@ void ShowFrame::set_page(const std::string& page) {
     view_->show(page);
 }
 
+void zoom_html(wxHtmlWindow& html, int percent) {
+    if (on_gtk2()) {
+        html.SetStandardFonts(scaled(wxNORMAL_FONT->GetPointSize(), percent));
+        return;
+    }
+    // The HTML window's own sizes for <font size=1> to 7, from the usual base of
+    // the system font (at least 10 points), with the base scaled.
+    const double base = std::max(10, wxNORMAL_FONT->GetPointSize()) * percent / 100.0;
+    const double factors[7] = {0.75, 0.83, 1.0, 1.2, 1.44, 1.73, 2.0};
+    int sizes[7];
+    for (int i = 0; i < 7; ++i)
+        sizes[i] = std::max(1, static_cast<int>(base * factors[i]));
+    html.SetFonts(wxEmptyString, wxEmptyString, sizes);
+}
+
 void ShowFrame::set_zoom(int percent) {
     zoom_ = percent;
-    view_->change_fonts([&] {
-        if (on_gtk2()) {
-            html->SetStandardFonts(scaled(wxNORMAL_FONT->GetPointSize(), percent));
-            return;
-        }
-        // The HTML window's own sizes for <font size=1> to 7, from the usual base of
-        // the system font (at least 10 points), with the base scaled.
-        const double base = std::max(10, wxNORMAL_FONT->GetPointSize()) * percent / 100.0;
-        const double factors[7] = {0.75, 0.83, 1.0, 1.2, 1.44, 1.73, 2.0};
-        int sizes[7];
-        for (int i = 0; i < 7; ++i)
-            sizes[i] = std::max(1, static_cast<int>(base * factors[i]));
-        html->SetFonts(wxEmptyString, wxEmptyString, sizes);
-    });
+    view_->change_fonts([&] { zoom_html(*html, percent); });
 }
 
 StatusFrame::StatusFrame(wxWindow* parent)

@@ -146,7 +146,7 @@ TEST_F(DeskTest, CtrlPlusEnlargesTheOverviewAndTheZoomSurvivesARestart) {
     ASSERT_TRUE(pump_until([&] { return status.zoom() == 110; }));
     EXPECT_GT(status.text_ctrl_1->GetFont().GetFractionalPointSize(), font);
     EXPECT_EQ(show.zoom(), 125);
-    EXPECT_EQ(read_file(view_file()), "# Tharnok: Zoom der Fenster in Prozent\noverview=125\nmessages=110\n");
+    EXPECT_EQ(read_file(view_file()), "# Tharnok: Zoom der Fenster in Prozent\noverview=125\nmessages=110\nplayers=100\n");
 
     // The next start shows both windows as they were left, at their usual places.
     halt();
