@@ -38,3 +38,6 @@ if [ $# -ge 1 ]; then
   THARNOK_BENCH_COMMANDS=${THARNOK_BENCH_COMMANDS_OLD:-1000} run "$old/build" "$1"
 fi
 run "$root/build-release" "this tree"
+# The players' page has no older counterpart.
+cmake --build "$root/build-release" -j"$jobs" --target tharnok_netview_bench >/dev/null
+(cd "$root/tests/corpus/data" && "$root/build-release/bench/tharnok_netview_bench" --benchmark_counters_tabular=true)
