@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -22,15 +23,43 @@ struct WriteFailure {
     int err;
 };
 
-void write_all(int fd, const std::string& text) {
+// The call again while the system reports it interrupted (a signal arrived); a
+// call interrupted has done nothing, so repeating it is safe.
+template <class Call> auto again_if_interrupted(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
+
+void write_all(WriteCalls& sys, int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw WriteFailure{errno};
-        }
-        done += static_cast<std::size_t>(n);
+        const ssize_t n = again_if_interrupted([&] { return sys.write(fd, text.data() + done, text.size() - done); });
+        if (n < 0) throw WriteFailure{errno};
+        done += static_cast<std::size_t>(n); // a short write goes on where it stopped
+    }
+}
+
+// The name of the temporary file, short so that a name near the system's limit
+// still leaves room for it.
+constexpr std::string_view TEMP_NAME = ".thk-XXXXXX";
+
+// When this run began. A temporary file older than that was left by a run that ended
+// in the middle of a write (killed, or the computer stopped): no write under way
+// still needs it.
+const std::time_t RUN_START = std::time(nullptr);
+
+void remove_left_over(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() != TEMP_NAME.size() || !n.starts_with(TEMP_NAME.substr(0, 5))) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < RUN_START)
+            ::unlink(it->path().c_str());
     }
 }
 
@@ -91,7 +120,7 @@ std::filesystem::path save_target(const std::string& path) {
 // Writes `text` next to `path` and renames it over it, so an existing file is
 // either replaced whole or left as it was. This needs write permission on the
 // folder, not only on the file.
-void write_atomically(const std::string& path, const std::string& text) {
+void write_atomically(const std::string& path, const std::string& text, WriteCalls& sys) {
     namespace fs = std::filesystem;
     const std::string prefix = "Kann nicht schreiben: " + path + ": ";
     fs::path target;
@@ -107,42 +136,44 @@ void write_atomically(const std::string& path, const std::string& text) {
     if (exists && S_ISDIR(existing.st_mode)) throw Error(prefix + cause(EISDIR));
     if (exists && !S_ISREG(existing.st_mode))
         throw Error(prefix + "Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).");
-    fs::path dir = target.parent_path();
-    // Short, so that a name near the system's limit still leaves room for it.
-    std::string tmpl = (dir / ".thk-XXXXXX").string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
+    const fs::path dir = target.parent_path();
+    const std::string folder = dir.empty() ? std::string(".") : dir.string();
+    remove_left_over(dir);
+    const std::string tmpl = (dir / TEMP_NAME).string();
+    std::vector<char> name;
     IgnoreFileSizeSignal no_signal;
-    int fd = ::mkstemp(name.data());
+    int fd = again_if_interrupted([&] {
+        name.assign(tmpl.begin(), tmpl.end()); // a failed try may have changed it
+        name.push_back('\0');
+        return sys.make_temp(name.data());
+    });
     if (fd < 0) {
         const int err = errno;
         // The folder is there but takes no new file (a file system of the system's
         // own, such as /proc): "no such file" would be wrong about a file that exists.
         std::error_code ec;
-        if (err == ENOENT && fs::is_directory(dir.empty() ? fs::path(".") : dir, ec))
-            throw Error(prefix + "Im Ordner " + (dir.empty() ? std::string(".") : dir.string()) +
-                        " kann keine Datei angelegt werden (" + std::strerror(err) + ")");
+        if (err == ENOENT && fs::is_directory(folder, ec))
+            throw Error(prefix + "Im Ordner " + folder + " kann keine Datei angelegt werden (" + std::strerror(err) +
+                        ")");
         throw Error(prefix + cause(err));
     }
     const std::string tmp(name.data());
     auto discard = [&] {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) sys.close(fd);
         ::unlink(tmp.c_str());
     };
     try {
-        mode_t mode = 0;
-        if (exists) {
-            mode = existing.st_mode & 07777;
-        } else {
-            mode = static_cast<mode_t>(0666 & ~CREATION_MASK);
-        }
-        if (::fchmod(fd, mode) != 0) throw WriteFailure{errno};
-        write_all(fd, text);
-        if (::fsync(fd) != 0) throw WriteFailure{errno};
-        int closed = ::close(fd);
-        fd = -1;
-        if (closed != 0) throw WriteFailure{errno};
-        if (::rename(tmp.c_str(), target.c_str()) != 0) throw WriteFailure{errno};
+        const mode_t mode = exists ? existing.st_mode & 07777 : static_cast<mode_t>(0666 & ~CREATION_MASK);
+        if (again_if_interrupted([&] { return sys.change_mode(fd, mode); }) != 0) throw WriteFailure{errno};
+        write_all(sys, fd, text);
+        if (again_if_interrupted([&] { return sys.sync(fd); }) != 0) throw WriteFailure{errno};
+        const int closed = sys.close(fd);
+        fd = -1; // released even when close reports a fault
+        // Interrupted, the descriptor is gone all the same and the text is on the disk
+        // already (synced above): nothing is missing.
+        if (closed != 0 && errno != EINTR) throw WriteFailure{errno};
+        if (again_if_interrupted([&] { return sys.rename(tmp.c_str(), target.c_str()); }) != 0)
+            throw WriteFailure{errno};
     } catch (const WriteFailure& f) {
         discard();
         throw Error(prefix + cause(f.err));
@@ -150,12 +181,17 @@ void write_atomically(const std::string& path, const std::string& text) {
         discard();
         throw;
     }
-    // Make the rename itself durable; the new file is complete either way.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // Make the rename itself durable; the new file is complete either way. A folder
+    // that cannot be opened for reading, or a file system that syncs no folder, is
+    // left as it is; a disk that fails here is told.
+    const int dfd = again_if_interrupted([&] { return sys.open_folder(folder.c_str()); });
+    if (dfd < 0) return;
+    const int synced = again_if_interrupted([&] { return sys.sync_folder(dfd); });
+    const int err = errno;
+    sys.close(dfd);
+    if (synced != 0 && err != EINVAL && err != ENOTSUP && err != EBADF && err != EROFS)
+        throw Error(prefix + "Der Ordner ließ sich nicht auf den Datenträger schreiben (die Datei selbst ist "
+                             "vollständig): " + cause(err));
 }
 
 // White space before the first character; JSON itself allows only the first four.
@@ -252,7 +288,23 @@ std::string encode_save(const combatlist& list) {
     }
 }
 
-void write_file_atomically(const std::string& path, const std::string& text) { write_atomically(path, text); }
+int WriteCalls::make_temp(char* name) { return ::mkstemp(name); }
+int WriteCalls::change_mode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+ssize_t WriteCalls::write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+int WriteCalls::sync(int fd) { return ::fsync(fd); }
+int WriteCalls::close(int fd) { return ::close(fd); }
+int WriteCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+int WriteCalls::open_folder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+int WriteCalls::sync_folder(int fd) { return ::fsync(fd); }
+
+WriteCalls& system_calls() {
+    static WriteCalls calls;
+    return calls;
+}
+
+void write_file_atomically(const std::string& path, const std::string& text, WriteCalls& calls) {
+    write_atomically(path, text, calls);
+}
 
 void create_folder_of(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -262,10 +314,10 @@ void create_folder_of(const std::string& path) {
     if (ec) throw Error("Kann den Ordner " + folder.string() + " nicht anlegen: " + cause(ec.value()));
 }
 
-void save_combatlist(const std::string& path, const combatlist& list) {
+void save_combatlist(const std::string& path, const combatlist& list, WriteCalls& calls) {
     // The whole document is built first: a failure here leaves the file untouched.
     const std::string text = encode_save(list);
-    write_atomically(path, text);
+    write_atomically(path, text, calls);
 }
 
 combatlist decode_save(const std::string& text, Services& services) {
