@@ -110,7 +110,10 @@ void combatant::do_action(std::optional<Act> chosen) {
     if (status.ongoing != Num(0)) {
         status.ongoing -= Num(1);
         if (status.ongoing == Num(0)) {
-            say("%s ist fertig mit %s.", {name, status.what});
+            if (target)
+                say("%s ist fertig mit %s (Ziel: %s).", {name, status.what, *target});
+            else
+                say("%s ist fertig mit %s.", {name, status.what});
             update_combatstatus(Overall::normal);
             // The long action is over, so is its passing status.
             end_passing_status({Overall::ongoing});
@@ -118,6 +121,7 @@ void combatant::do_action(std::optional<Act> chosen) {
                 actions[action] += Num(1);
                 _run_onstore_action();
             }
+            target.reset();
         }
     }
     Num total = Num(0);
@@ -136,9 +140,11 @@ void combatant::do_action(std::optional<Act> chosen) {
     }
 }
 
-void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onstore> command) {
+void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onstore> command,
+                           std::optional<std::string> aim_at) {
     std::optional<Act> action = check_action(ActMode::allnoex);
     if (!action) return;
+    target = std::move(aim_at);
     status.ongoing = time;
     status.what = what;
     status.onstore = std::move(command);
@@ -150,7 +156,10 @@ void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onst
     do_action(action);
     // A long action that already ended in the spending above (length 1), or that
     // never counts (length 0), leaves no running status behind.
-    if (status.ongoing != Num(0)) update_combatstatus(Overall::ongoing);
+    if (status.ongoing != Num(0))
+        update_combatstatus(Overall::ongoing);
+    else
+        target.reset();
 }
 
 void combatant::update_ongoing() {

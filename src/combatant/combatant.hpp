@@ -70,6 +70,7 @@ inline const std::vector<std::string> WEAPON_SLOTS = {"rightholster", "leftholst
 using Attributes = KeyArray<Attr, Num>;
 using Actions = KeyArray<Act, Num>;
 using Wounds = KeyArray<Zone, Num>;
+using Tally = KeyArray<Count, Num>;
 
 // The modifiers: the fixed keys, and whatever else a record carries beside them
 // (a light mitigation "lichtmod" or "lightmod"), kept under its own name.
@@ -120,6 +121,15 @@ public:
     std::optional<Num> atbias;
     std::optional<Num> numactions;
     bool show = true;
+    // The game master's bookkeeping (bookkeeping.cpp): none of it changes a value the
+    // rules read. Each is absent until used, so a fight without it saves as before.
+    std::optional<std::string> note;
+    // Whom the running long action (or the shot it carries) is meant for.
+    std::optional<std::string> target;
+    // Conditions by name: the combat rounds left, 0 for "until ended".
+    std::optional<NumMap> conditions;
+    // What the combat summary counts; kept in a save file once the summary was asked for.
+    std::optional<Tally> tally;
 
     // ---- the encounter it stands in (its combat list, or a test's fake) ----
     Surroundings& surroundings() const;
@@ -167,7 +177,9 @@ public:
     std::optional<Act> check_action(ActMode mode);
     // Spends one unit of `action` (none: any, chosen with mode "all").
     void do_action(std::optional<Act> action);
-    void do_ongoing(const std::string& what, Num time, std::optional<Onstore> command);
+    // `aim_at` names whom the long action is meant for (kept in `target` until it ends).
+    void do_ongoing(const std::string& what, Num time, std::optional<Onstore> command,
+                    std::optional<std::string> aim_at = std::nullopt);
     void update_ongoing();
     void do_kr_changes();
     void force_sally_stop();
@@ -308,6 +320,30 @@ public:
     // The deferred action "resolve_ranged": the shot at the end of the aiming.
     void _onstore_resolve_ranged(const Onstore& store);
 
+    // ---- the game master's bookkeeping (bookkeeping.cpp) ----
+    // The longest note, target or condition name a fighter keeps.
+    static constexpr std::size_t MAX_NOTE = 500;
+    // The most rounds a condition can last.
+    static constexpr std::int64_t MAX_CONDITION_ROUNDS = 10000;
+    // An empty text clears the note.
+    void set_note(const std::string& text);
+    // Gives the condition for `rounds` combat rounds (none: until ended), or ends it
+    // at once when it is held and no rounds are given.
+    void toggle_condition(const std::string& condition, std::optional<std::int64_t> rounds);
+    // At a round start: every condition with rounds left loses one; at 0 it ends.
+    void count_down_conditions();
+    // A player character's life points, protection and constitution, so that damage
+    // and wounds are kept for it (the player still rolls every test).
+    void set_pc_values(Num lep_value, Num rs, Num ko);
+    bool keeps_life() const { return is_pc() && lep.has_value(); }
+    void count(Count what, Num by = Num(1));
+    // Counts a made roll (and its success) of the kind, and gives the result on.
+    RollResult counted(RollResult result, Count made, Count held);
+    // The summary line of this fighter.
+    std::string tally_line() const;
+    // The conditions as the overview shows them: "Blind(2), Taub".
+    std::string conditions_text() const;
+
     // ---- reports (reports.cpp) ----
     // What one overview row shows, before it is dressed as HTML or as plain text, so
     // the page and the terminal table cannot disagree.
@@ -332,6 +368,11 @@ public:
         std::vector<std::pair<std::string, std::int64_t>> wounds; // zones with wounds
         std::int64_t ini = 0, actionini = 0;
         std::int64_t A = 0, R = 0, F = 0;
+        // The game master's bookkeeping, empty when unused.
+        std::string note;
+        std::string conditions; // "Blind(2), Taub"
+        std::string target;     // of the running long action
+        bool life = false;      // a player character whose life points are kept
     };
     OverviewRow overview_row() const;
     // Sort key (action position, truncated) and the row's cells after the slot cell.

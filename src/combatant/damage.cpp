@@ -84,6 +84,7 @@ void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num 
     const std::string factor = critical ? "x2" : "";
     const std::string mark = (w.star != Num(0) || star) ? "*" : "";
     if (!(damage > Num(0))) return;
+    count(Count::tp_announced, damage + mod);
     out().line(fmt("%s trifft ", {name}) + manner +
                fmt("für %i(%i+%i)%s %s%s in %s.", {damage + mod, damage, mod, factor, word, mark, zone}));
     if (autowounds != Num(0)) out().line(autowounds.str() + " zusätzliche Wunde(n) werden erzeugt.");
@@ -109,6 +110,7 @@ void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wound
     sp = scaled(sp, multiplier);
 
     lep = *lep - sp;
+    count(Count::sp_taken, sp);
     say("%s erhält %i Schadenspunkte.", {name, sp});
     update_lepmod();
 
@@ -123,6 +125,12 @@ void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wound
     const Num first = thresholds[0] + wtmod;
     if (sp > first && !check_sf("Wundimmunität") &&
         severity(combatstatus.overall) < severity(Overall::incapacitated)) {
+        // The program never rolls for a player character: the player rolls the test.
+        if (is_pc()) {
+            say("%s muss eine Selbstbeherrschungsprobe ablegen.", {name});
+            say("Erschwernis %i; misslingt sie, ist %s 1W6+3 Kampfrunden temporär kampfunfähig.", {sp - first, name});
+            return;
+        }
         if (test_skill("Selbstbeherrschung", sp - first) < Num(0)) {
             status.stun += Num(w6(rng()) + 3);
             update_combatstatus(Overall::stunned);
@@ -140,6 +148,7 @@ void combatant::get_wound(const std::string& location, Num count) {
     if (!zone) throw DataError("Unbekannte Trefferzone: " + loc);
     Num& in_zone = wounds[*zone];
     in_zone += count;
+    this->count(Count::wounds_taken, count);
     say("%s bekommt %i Wunde(n) am %s.", {name, count, zone_name});
     const bool severe = in_zone > Num(2);
 
@@ -158,13 +167,22 @@ void combatant::get_wound(const std::string& location, Num count) {
         update_posture(Posture::lying);
     };
 
+    // Where a wound rolls dice, a player character's player rolls them and the game
+    // master types what they give.
+    auto players_roll = [this](const char* what) { say(what, {name}); };
     if (loc == "ko") {
         lower(A{Attr::MU, Attr::KL, Attr::IN}, attributes, 2);
         inibasis = Scalar(inibasis_value() - Num(2));
-        lower_ini(roll_2w6(rng()));
+        if (is_pc())
+            players_roll("%s verliert 2W6 Initiative (vom Spieler zu würfeln, einzutragen mit ini# -N).");
+        else
+            lower_ini(roll_2w6(rng()));
         if (severe) {
             knocked_out();
-            get_sp(roll_2w6(rng()), "ko", NO_WOUND_WTMOD);
+            if (is_pc())
+                players_roll("%s erleidet weitere 2W6 Schadenspunkte ohne Wunde (vom Spieler zu würfeln, einzutragen mit sp# N n).");
+            else
+                get_sp(roll_2w6(rng()), "ko", NO_WOUND_WTMOD);
         }
     } else if (loc == "br" || loc == "ba") {
         lower(A{Attr::KO, Attr::KK}, attributes, 1);
@@ -173,7 +191,10 @@ void combatant::get_wound(const std::string& location, Num count) {
             lower_ini(Num(1));
             if (gs) gs = *gs - Num(1);
         }
-        get_sp(Num(w6(rng())), loc, NO_WOUND_WTMOD);
+        if (is_pc())
+            players_roll("%s erleidet weitere 1W6 Schadenspunkte ohne Wunde (vom Spieler zu würfeln, einzutragen mit sp# N n).");
+        else
+            get_sp(Num(w6(rng())), loc, NO_WOUND_WTMOD);
         if (severe) knocked_out();
     } else if (loc == "ra" || loc == "la") {
         const bool right = loc == "ra";

@@ -29,6 +29,8 @@ enum class Rule {
     count,       // a count the rules run through one by one: bounded
     text_for_pc, // a player character's is the text typed, everyone else's a number
     thresholds,  // the three wound thresholds
+    note,        // a text of one line, at most combatant::MAX_NOTE bytes
+    conditions,  // names of one word, rounds between 0 and combatant::MAX_CONDITION_ROUNDS
 };
 
 template <class R, class M> struct RecordField {
@@ -81,7 +83,10 @@ template <> struct Fields<combatant> {
         field("atbasis", &c::atbasis, Needed::nsc), field("pabasis", &c::pabasis, Needed::generated),
         field("fkbasis", &c::fkbasis, Needed::nsc),
         field("wthresh", &c::wthresh, Needed::generated, Rule::thresholds),
-        field("atbias", &c::atbias, Needed::nsc), field("numactions", &c::numactions, Needed::beast, Rule::count));
+        field("atbias", &c::atbias, Needed::nsc), field("numactions", &c::numactions, Needed::beast, Rule::count),
+        field("notiz", &c::note, Needed::optional, Rule::note), field("ziel", &c::target, Needed::optional, Rule::note),
+        field("zustaende", &c::conditions, Needed::optional, Rule::conditions),
+        field("bilanz", &c::tally, Needed::optional));
 };
 
 // Calls f(field) for every field of R in order.

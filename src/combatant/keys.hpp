@@ -36,6 +36,22 @@ enum class Overall {
     count
 };
 enum class Posture { standing, kneeling, lying, count };
+// What the combat summary counts per fighter: rolls made and how many of them
+// succeeded, hit points announced, damage points and wounds taken.
+enum class Count {
+    attacks,
+    attack_hits,
+    shots,
+    shot_hits,
+    parades,
+    parades_held,
+    evasions,
+    evasions_held,
+    tp_announced,
+    sp_taken,
+    wounds_taken,
+    count
+};
 
 // What a budget lookup may spend (check_action).
 enum class ActMode { all, allnoex, active, activenoex, passive, passivenoex, free };
@@ -68,6 +84,12 @@ template <> struct KeyNames<Overall> {
 };
 template <> struct KeyNames<Posture> {
     static constexpr std::array<std::string_view, key_count<Posture>> names = {"stehend", "kniend", "liegend"};
+};
+
+template <> struct KeyNames<Count> {
+    static constexpr std::array<std::string_view, key_count<Count>> names = {
+        "angriffe", "angriffe_treffer", "schuesse", "schuesse_treffer", "paraden", "paraden_gelungen",
+        "ausweichen", "ausweichen_gelungen", "tp", "sp", "wunden"};
 };
 
 template <class E> constexpr std::string_view key_name(E e) {

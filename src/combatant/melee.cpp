@@ -182,7 +182,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
 
     do_action(action);
     if (struck) *struck = hand;
-    return attack_roll(*this, swing, std::nullopt, carry);
+    return counted(attack_roll(*this, swing, std::nullopt, carry), Count::attacks, Count::attack_hits);
 }
 
 RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
@@ -200,7 +200,7 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
     // Always a free action, even when none is left.
     do_action(Act::freeactions);
     if (struck) *struck = hand;
-    return attack_roll(*this, swing, weapon_ini, Num(0));
+    return counted(attack_roll(*this, swing, weapon_ini, Num(0)), Count::attacks, Count::attack_hits);
 }
 
 RollResult combatant::do_parade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
@@ -257,7 +257,7 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
         const int confirm = w20(rng());
         if (get_pavalue(hand) - Num(confirm) - difficulty - dkmod >= Num(0)) actions[*action] += Num(1);
     }
-    return RollResult::of_roll(quality, roll);
+    return counted(RollResult::of_roll(quality, roll), Count::parades, Count::parades_held);
 }
 
 // Both evasions; `aimed` is the aimed evasion.
@@ -299,7 +299,7 @@ static RollResult evade(combatant& c, const std::string& dk, std::vector<std::st
     }
     c.debug_probe("AW", value - noted, noted, effective, Num(roll));
     c.mods[Mod::nextmod] = -next_carry;
-    return RollResult::of(quality);
+    return c.counted(RollResult::of(quality), Count::evasions, Count::evasions_held);
 }
 
 RollResult combatant::do_free_evade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,

@@ -153,9 +153,9 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     }
     debug_probe("FK", value - noted, noted, effective, Num(roll));
     if (roll == 1 && quality >= Num(0)) {
-        if (effective - Num(w20(rng())) >= Num(0)) return RollResult::perfect();
+        if (effective - Num(w20(rng())) >= Num(0)) return counted(RollResult::perfect(), Count::shots, Count::shot_hits);
     }
-    return RollResult::of_roll(quality, roll);
+    return counted(RollResult::of_roll(quality, roll), Count::shots, Count::shot_hits);
 }
 
 void combatant::_onstore_resolve_ranged(const Onstore& store) {

@@ -32,9 +32,22 @@ std::string status_text(const combatant& c) {
 const std::string CELL1 = "<td><font size=\"1\">";
 const std::string END1 = "</font></td>";
 
+// The status with what the game master noted beside it: conditions and the target.
+std::string status_with_books(const combatant::OverviewRow& r) {
+    std::string s = r.status;
+    if (!r.conditions.empty()) s += " " + r.conditions;
+    if (!r.target.empty()) s += " Ziel: " + r.target;
+    return s;
+}
+
 std::string html_cells(const combatant::OverviewRow& r) {
-    std::string h = "<td><div><font size=\"2\"><strong>" + html_escape(r.name) + "</strong></font></div></td>";
-    if (!r.values) {
+    std::string h = "<td><div><font size=\"2\"><strong>" + html_escape(r.name) + "</strong></font></div>";
+    if (!r.note.empty()) h += "<div><font size=\"1\"><i>" + html_escape(r.note) + "</i></font></div>";
+    h += "</td>";
+    if (r.life) {
+        h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1 + "<td></td><td></td>" + CELL1 + "(" +
+             istr(r.rs) + ")" + END1;
+    } else if (!r.values) {
         h += "<td></td><td></td><td></td><td></td>";
     } else {
         h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1;
@@ -72,7 +85,7 @@ std::string html_cells(const combatant::OverviewRow& r) {
         else
             marks += "<font color = \"darkred\">" + zone + ",</font>";
     }
-    h += CELL1 + html_escape(r.status) + "  " + marks + END1;
+    h += CELL1 + html_escape(status_with_books(r)) + "  " + marks + END1;
     h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) + "</font></td>";
     h += CELL1 + "(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")" + END1;
     h += "</tr>";
@@ -94,7 +107,20 @@ combatant::OverviewRow combatant::overview_row() const {
            actions[Act::exreactions])
               .trunc();
     r.F = actions[Act::freeactions].trunc();
-    if (!r.values) return r;
+    if (note) r.note = *note;
+    r.conditions = conditions_text();
+    if (target && combatstatus.overall == Overall::ongoing) r.target = *target;
+    r.life = keeps_life();
+    if (r.life) {
+        r.lep = rnd(*lep);
+        r.lepmax = rnd(lepmax.value_or(Num(0)));
+        r.rs = rnd(armor ? armor->RS : Num(0));
+    }
+    if (!r.values) {
+        for (Zone zone : all_keys<Zone>())
+            if (wounds[zone] >= Num(1)) r.wounds.emplace_back(key_str(zone), wounds[zone].trunc());
+        return r;
+    }
 
     r.lep = rnd(lep.value_or(Num(0)));
     r.lepmax = rnd(lepmax.value_or(Num(0)));
@@ -150,8 +176,10 @@ std::pair<std::int64_t, std::string> combatant::get_html_status() const {
 
 std::vector<std::string> combatant::get_text_status() const {
     const OverviewRow r = overview_row();
-    std::vector<std::string> cells{r.name};
-    if (!r.values) {
+    std::vector<std::string> cells{r.note.empty() ? r.name : r.name + " (" + r.note + ")"};
+    if (r.life) {
+        cells.insert(cells.end(), {istr(r.lep) + "(" + istr(r.lepmax) + ")", "", "", "(" + istr(r.rs) + ")"});
+    } else if (!r.values) {
         cells.insert(cells.end(), {"", "", "", ""});
     } else {
         cells.push_back(istr(r.lep) + "(" + istr(r.lepmax) + ")");
@@ -173,7 +201,7 @@ std::vector<std::string> combatant::get_text_status() const {
         cells.push_back(w);
         cells.push_back(r.armor + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")");
     }
-    std::string status_cell = r.status;
+    std::string status_cell = status_with_books(r);
     std::string marks;
     for (const auto& [zone, n] : r.wounds)
         marks += (marks.empty() ? "" : " ") + zone + (n > 1 ? "(" + istr(n) + ")" : "");

@@ -149,6 +149,40 @@ void combatlist::remove_combatant(std::int64_t slot) {
     if (combatant* c = edit(slot)) c->show = false;
 }
 
+void combatlist::show_combatant(std::int64_t slot) {
+    combatant* c = edit(slot);
+    if (!c) return;
+    if (c->show) return out().line(c->name + " ist nicht ausgeblendet.");
+    c->show = true;
+    out().line(c->name + " ist wieder im Kampf.");
+}
+
+void combatlist::rename_combatant(std::int64_t slot, const std::string& name) {
+    combatant* c = edit(slot);
+    if (!c) return;
+    if (c->name == name) return;
+    NameIndex& idx = name_index();
+    const std::string old = c->name;
+    idx.remove(old);
+    c->name = free_name(name);
+    idx.add(c->name);
+    out().line(old + " heißt jetzt " + c->name + ".");
+}
+
+std::vector<std::int64_t> combatlist::hidden_slots() const {
+    std::vector<std::int64_t> slots;
+    for (const auto& [slot, c] : combatants)
+        if (!c.show) slots.push_back(slot);
+    return slots;
+}
+
+void combatlist::write_summary() {
+    summary = true;
+    out().line("Kampfbilanz nach " + std::to_string(round_counter) + " Kampfrunde(n):");
+    for (const auto& [slot, c] : combatants)
+        out().line(std::to_string(slot) + " " + c.tally_line() + (c.show ? "" : " (ausgeblendet)"));
+}
+
 void combatlist::start_round() {
     if (round_counter >= MAX_ROUND)
         return out().line("Mehr als " + std::to_string(MAX_ROUND) + " Kampfrunden zählt Tharnok nicht.");
@@ -163,6 +197,7 @@ void combatlist::start_round() {
         c.refresh_actions();
         c.refresh_ini();
         c.check_combatstatus();
+        c.count_down_conditions();
         c.do_kr_changes();
     }
 }

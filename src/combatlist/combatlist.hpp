@@ -26,6 +26,7 @@ struct RangedRequest {
     Num mod{0};               // further difficulty; positive makes the shot harder
     bool fast = false;        // quick shot
     std::string size = "m";   // a key of sizemods
+    std::optional<std::string> target = std::nullopt; // whom the shot is meant for
 };
 
 // The combat list's own fields beside its fighters, listed once: copying the list,
@@ -36,6 +37,9 @@ struct ListFields {
     std::int64_t round_counter = 1;
     std::vector<std::string> ground;
     bool set = false;
+    // Set once the combat summary was asked for: from then on the save file keeps
+    // the fighters' counts.
+    std::optional<bool> summary;
 };
 
 template <> struct Fields<ListFields> {
@@ -43,7 +47,7 @@ template <> struct Fields<ListFields> {
     static constexpr auto all = std::make_tuple(
         field("light", &ListFields::light), field("round_counter", &ListFields::round_counter),
         field("ground", &ListFields::ground), field("set", &ListFields::set),
-        field("debug", &ListFields::debug, Needed::optional));
+        field("debug", &ListFields::debug, Needed::optional), field("bilanz", &ListFields::summary, Needed::optional));
 };
 
 class combatlist final : public Surroundings, public ListFields {
@@ -78,6 +82,13 @@ public:
     std::int64_t add_combatant(const std::string& filename, const std::string& name = "",
                                const std::string& ini = "", Scalar extra = Num(0));
     void remove_combatant(std::int64_t slot);
+    // Brings a hidden fighter back, with its values as they were.
+    void show_combatant(std::int64_t slot);
+    // Renames a fighter; a name in use gets a suffix, as a new fighter's does.
+    void rename_combatant(std::int64_t slot, const std::string& name);
+    std::vector<std::int64_t> hidden_slots() const;
+    // "bilanz": every fighter's counts; from now on the save file keeps them.
+    void write_summary();
     void start_round();
     // The slot a new fighter gets: one above the highest in use (1 when empty), so
     // it never replaces a fighter, also after loading a file with gaps.

@@ -15,16 +15,132 @@ namespace tharnok {
 
 namespace {
 
+// ---- a player character's values ----
+
+struct PcValues {
+    Num lep{0}, rs{0}, ko{0};
+};
+
+// "lep32", "rs3", "ko13".
+bool is_pc_value(const std::string& w) {
+    for (const char* prefix : {"lep", "rs", "ko"}) {
+        const std::string p = prefix;
+        if (w.size() > p.size() && w.compare(0, p.size(), p) == 0 && is_unsigned_int(w.substr(p.size())))
+            return true;
+    }
+    return false;
+}
+
+// Life points and constitution must be given, the protection may be left out (0).
+std::optional<PcValues> read_pc_values(combatlist& cl, const std::vector<std::string>& words) {
+    const std::string usage = "Werte eines Spielercharakters: lep<Lebenspunkte> ko<Konstitution> [rs<Rüstungsschutz>], "
+                              "z.B. lep32 ko13 rs3.";
+    PcValues v;
+    bool lep = false, ko = false, rs = false;
+    for (const auto& w : words) {
+        if (!is_pc_value(w)) {
+            cl.out().line(usage);
+            return std::nullopt;
+        }
+        const bool is_lep = w.compare(0, 3, "lep") == 0;
+        const bool is_rs = !is_lep && w.compare(0, 2, "rs") == 0;
+        const std::string digits = w.substr(is_lep ? 3 : 2);
+        auto n = parse_int(digits);
+        bool& seen = is_lep ? lep : is_rs ? rs : ko;
+        // Every value stays well inside what the rules add up.
+        if (!n || seen || *n > 1000) {
+            cl.out().line(usage + " Jeder Wert einmal, höchstens 1000.");
+            return std::nullopt;
+        }
+        seen = true;
+        (is_lep ? v.lep : is_rs ? v.rs : v.ko) = Num::integer(*n);
+    }
+    if (!lep || !ko || v.lep == Num(0)) {
+        cl.out().line(usage);
+        return std::nullopt;
+    }
+    return v;
+}
+
 // ---- command words after a slot number ----
 
 void cmd_lang(CommandContext& ctx) {
     auto& t = ctx.tokens;
+    std::optional<std::string> aim_at;
+    if (!take_target(ctx.list, t, aim_at)) return;
     if (!t.has_next() || t.peek().empty()) return ctx.list.unknown_command();
     std::string what = t.take();
     if (!t.has_next() || !is_unsigned_int(t.peek())) return ctx.list.unknown_command();
     auto len = parse_int(t.take());
     if (!len) return ctx.list.unknown_command();
-    ctx.fighter.do_ongoing(what, Num::integer(*len), std::nullopt);
+    ctx.fighter.do_ongoing(what, Num::integer(*len), std::nullopt, std::move(aim_at));
+}
+
+// ---- the game master's bookkeeping ----
+
+// The rest of the line as typed (the tokens were cut at every single blank).
+std::string rest_of_line(Tokens& t) {
+    std::string rest;
+    for (bool first = true; t.has_next(); first = false)
+        rest += (first ? "" : " ") + t.take();
+    return rest;
+}
+
+// A word that names one thing: not empty, no blank, not too long.
+bool one_word(combatlist& cl, const std::string& w, const char* what) {
+    if (w.empty() || w.size() > combatant::MAX_NOTE) {
+        cl.out().line(std::string(what) + " fehlt oder ist zu lang.");
+        return false;
+    }
+    return true;
+}
+
+// "notiz" [TEXT]: sets the note to the rest of the line, or clears it.
+void cmd_note(CommandContext& ctx) {
+    const std::string text = rest_of_line(ctx.tokens);
+    if (text.size() > combatant::MAX_NOTE)
+        return ctx.list.out().line("Eine Notiz hat höchstens " + std::to_string(combatant::MAX_NOTE) + " Zeichen.");
+    const bool blank = text.find_first_not_of(' ') == std::string::npos;
+    ctx.fighter.set_note(blank ? "" : text);
+}
+
+// "zustand" NAME [RUNDEN]
+void cmd_condition(CommandContext& ctx) {
+    auto& t = ctx.tokens;
+    const std::string condition = t.has_next() ? t.take() : "";
+    if (!one_word(ctx.list, condition, "Der Name des Zustands")) return;
+    std::optional<std::int64_t> rounds;
+    if (t.has_next() && !t.peek().empty()) {
+        const std::string w = t.take();
+        auto n = is_unsigned_int(w) ? parse_int(w) : std::nullopt;
+        if (!n || *n < 1 || *n > combatant::MAX_CONDITION_ROUNDS)
+            return ctx.list.out().line("Die Dauer eines Zustands ist eine Zahl von Kampfrunden von 1 bis " +
+                                       std::to_string(combatant::MAX_CONDITION_ROUNDS) + ".");
+        rounds = *n;
+    }
+    if (t.has_next()) return ctx.list.unknown_command();
+    ctx.fighter.toggle_condition(condition, rounds);
+}
+
+// "name" NAME
+void cmd_rename(CommandContext& ctx) {
+    auto& t = ctx.tokens;
+    const std::string name = t.has_next() ? t.take() : "";
+    if (!one_word(ctx.list, name, "Der neue Name")) return;
+    if (t.has_next()) return ctx.list.out().line("Ein Name ist ein Wort ohne Leerzeichen.");
+    ctx.list.rename_combatant(ctx.line.slot, name);
+}
+
+// "werte" lepN rsN koN: a player character's values, so that its damage is kept.
+void cmd_values(CommandContext& ctx) {
+    if (!ctx.fighter.is_pc())
+        return ctx.list.out().line(ctx.fighter.name + " ist kein Spielercharakter: seine Werte kommen aus seiner Datei.");
+    std::vector<std::string> words;
+    while (ctx.tokens.has_next())
+        words.push_back(ctx.tokens.take());
+    auto values = read_pc_values(ctx.list, words);
+    if (!values) return;
+    ctx.fighter.set_pc_values(values->lep, values->rs, values->ko);
 }
 
 void cmd_debug(CommandContext& ctx) { ctx.fighter.debug(); }
@@ -229,6 +345,8 @@ void target_ini(combatlist& cl, std::int64_t, combatant& c, Tokens& t) {
 // "tp"/"sp" T: damage ("12" or "12*"), then optional location, threshold change
 // and multiplier, each only in its own position.
 void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
+    // A player character takes damage once its life points are kept.
+    if (c.is_pc() && !c.keeps_life()) return refuse_for_pc(c);
     if (!t.has_next()) return cl.unknown_command();
     std::int64_t star = 0;
     auto damage = read_damage(t.take(), star);
@@ -295,8 +413,19 @@ void general_add(combatlist& cl, Tokens& t) {
     // A real has no digit limit of its own; the initiative stays within the rules' range.
     if (!within_range(Num(*parse_decimal(ini)))) return cl.out().line("Die Initiative wäre zu groß.");
     Scalar extra = Num(0);
-    if (t.has_next() && !t.peek().empty()) extra = Scalar(t.take());
-    cl.add_combatant("", name, ini, extra);
+    if (t.has_next() && !t.peek().empty() && !is_pc_value(t.peek())) extra = Scalar(t.take());
+    std::vector<std::string> words;
+    while (t.has_next())
+        words.push_back(t.take());
+    std::optional<PcValues> values;
+    if (!words.empty() && !(values = read_pc_values(cl, words))) return;
+    const std::int64_t slot = cl.add_combatant("", name, ini, extra);
+    if (values) cl.edit(slot)->set_pc_values(values->lep, values->rs, values->ko);
+}
+
+void general_summary(combatlist& cl, Tokens& t) {
+    if (t.has_next()) return cl.unknown_command();
+    cl.write_summary();
 }
 
 // The topic is one word, or two joined by a blank ("aktive befehle").
@@ -341,6 +470,10 @@ void target_attack(combatlist& cl, std::int64_t slot, combatant&, Tokens& t) { r
 void target_tp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, true); }
 void target_sp(combatlist& cl, std::int64_t, combatant& c, Tokens& t) { target_damage(cl, c, t, false); }
 void target_remove(combatlist& cl, std::int64_t slot, combatant&, Tokens&) { cl.remove_combatant(slot); }
+void target_show(combatlist& cl, std::int64_t slot, combatant&, Tokens& t) {
+    if (t.has_next()) return cl.unknown_command();
+    cl.show_combatant(slot);
+}
 void target_sally_stop(combatlist&, std::int64_t, combatant& c, Tokens&) { c.force_sally_stop(); }
 
 } // namespace
@@ -371,7 +504,8 @@ const std::vector<Command>& commands() {
         },
         {.words = {"add"},
          .run = general_add,
-         .help = {{"allgemeine befehle", "\"add\" name ini [extra]", "fügt einen SC zu den Kämpfern hinzu\n\t name = Name des Kämpfers\n\t ini = Initiative des Kämpfer\n\t extra = zusätzliche Aktionen durch \n\t\t - \"pw2\" \n\t\t - \"sk2\"\n\t\t - \"bk2\"\n"}}},
+         .help = {{"allgemeine befehle", "\"add\" name ini [extra]", "fügt einen SC zu den Kämpfern hinzu\n\t name = Name des Kämpfers\n\t ini = Initiative des Kämpfer\n\t extra = zusätzliche Aktionen durch \n\t\t - \"pw2\" \n\t\t - \"sk2\"\n\t\t - \"bk2\"\n"},
+                  {"verwaltung", "\"add\" name ini [extra] lepLeP koKO [rsRS]", "fügt einen SC hinzu, dessen Lebenspunkte und Wunden Tharnok führt\n\t siehe \"werte\"\n\t Beispiel: add Alrik 14 lep32 ko13 rs3\n"}}},
         {.words = {"bereit", "b"},
          .run = general_ready,
          .help = {{"allgemeine befehle", "\"bereit\"", "\"b\" (kurzversion)\n\t lässt alle NSCs die Waffen ziehen\n"}}},
@@ -380,7 +514,8 @@ const std::vector<Command>& commands() {
          .help = {{"allgemeine befehle", "\"licht\" lichtverhältnis", "\"l\" lichtverhältnis (kurzversion)\n\t ändert die Lichtverhältnisse für alle Kämpfer\n\t lichtverhältnis = Lichtverhältnis oder Zahlenmodifikator\n\t\t siehe Sichtmodifikatoren\n\t Beispiele:\n\t\t l normal\n\t\t l sonnenschein\n\t\t l dämmerung\n\t\t l mondlicht\n\t\t l nebel\n\t\t l dunkelheit\n\t\t l dichter nebel\n\t\t l undurchdringlicher nebel\n\t\t l -2\n\t\t l -4\n\t\t l +1\n"}}},
         {.words = {"lang"},
          .run = cmd_lang,
-         .help = {{"aktive befehle", "# \"lang\" Was Zeit", " (nicht für SCs)\n\t Der Kämpfer führt eine längerfristige Handlung aus\n\t # = Kämpfernummer\n\t Was = Name der Aktion (z.B. Ignifaxius)\n\t Zeit = Dauer der Aktion in Aktionen\n"}}},
+         .help = {{"aktive befehle", "# \"lang\" Was Zeit", " (nicht für SCs)\n\t Der Kämpfer führt eine längerfristige Handlung aus\n\t # = Kämpfernummer\n\t Was = Name der Aktion (z.B. Ignifaxius)\n\t Zeit = Dauer der Aktion in Aktionen\n"},
+                  {"verwaltung", "# \"lang\" Was Zeit > Ziel", "\t Wie \"lang\"; das Ende der Handlung nennt das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 lang Ignifaxius 4 > Söldner_2\n"}}},
         {.words = {"ziehen", "zie", "z"},
          .run = cmd_draw,
          .alias = "ziehen",
@@ -447,6 +582,20 @@ const std::vector<Command>& commands() {
          .run = cmd_sfs,
          .for_pc = false,
          .help = {{"infobefehle", "# \"sfs\"", "(nicht für SCs)\n\t Sonderfertigkeiten und Vorteile von Kämpfer Nummer # anzeigen\n"}}},
+        // The game master's bookkeeping; these rows stand before the maneuver token,
+        // whose letters would take "notiz", "name" and "werte".
+        {.words = {"notiz"},
+         .run = cmd_note,
+         .help = {{"verwaltung", "# \"notiz\" [Text]", "(auch für SCs)\n\t Der Kämpfer erhält eine Notiz (der Rest der Zeile), die die Übersicht zeigt\n\t Ohne Text wird die Notiz gelöscht\n\t # = Kämpfernummer\n"}}},
+        {.words = {"zustand"},
+         .run = cmd_condition,
+         .help = {{"verwaltung", "# \"zustand\" Name [Runden]", "(auch für SCs)\n\t Der Kämpfer erhält einen Zustand (z.B. Blind), der nach Runden Kampfrunden endet\n\t Ohne Runden dauert er, bis er beendet wird; hat der Kämpfer ihn schon, endet er sofort\n\t Ein Zustand ändert keinen Wert\n\t # = Kämpfernummer\n"}}},
+        {.words = {"name"},
+         .run = cmd_rename,
+         .help = {{"verwaltung", "# \"name\" Name", "(auch für SCs)\n\t Der Kämpfer heißt von nun an Name (ein vergebener Name erhält eine Nummer)\n\t # = Kämpfernummer\n"}}},
+        {.words = {"werte"},
+         .run = cmd_values,
+         .help = {{"verwaltung", "# \"werte\" lepLeP koKO [rsRS]", "(nur für SCs)\n\t Tharnok führt Lebenspunkte und Wunden des Spielercharakters; \"tp\" und \"sp\" gelten dann auch für ihn\n\t Würfe (z.B. Selbstbeherrschung) würfelt der Spieler, Tharnok sagt welche\n\t LeP = Lebenspunkte, KO = Konstitution, RS = Rüstungsschutz an jeder Zone (default 0)\n\t Beispiel: 3 werte lep32 ko13 rs3\n"}}},
         {.words = {},
          .run = cmd_skill_test,
          .for_pc = false,
@@ -475,18 +624,17 @@ const std::vector<Command>& commands() {
          .run = ranged_line,
          .for_pc = false,
          .match = Match::distance,
-         .help = {{"aktive befehle", "# Distanz [Größe] [Zone/Ansage] [Modifikatoren] [\"s\"]", " (nicht für SCs)\n\t Der Kämpfer führt einen Fernkampfangriff aus\n\t # = Kämpfernummer\n\t Distanz = Distanz in Metern\n\t Größe = Größe des Ziels (default mittel)\n\t\t siehe Zielgrößen\n\t Zone/Ansage = Zone auf die geschossen wird, oder Ansage (default keine)\n\t\t siehe Trefferzonen\n\t Modifikatoren = Modifikatoren als zahl (z.B. +2 durch Wind) (default 0)\n\t \"s\" = Schnellschuss (default kein Schnellschuss)\n"}}},
+         .help = {{"aktive befehle", "# Distanz [Größe] [Zone/Ansage] [Modifikatoren] [\"s\"]", " (nicht für SCs)\n\t Der Kämpfer führt einen Fernkampfangriff aus\n\t # = Kämpfernummer\n\t Distanz = Distanz in Metern\n\t Größe = Größe des Ziels (default mittel)\n\t\t siehe Zielgrößen\n\t Zone/Ansage = Zone auf die geschossen wird, oder Ansage (default keine)\n\t\t siehe Trefferzonen\n\t Modifikatoren = Modifikatoren als zahl (z.B. +2 durch Wind) (default 0)\n\t \"s\" = Schnellschuss (default kein Schnellschuss)\n"},
+                  {"verwaltung", "# Distanz ... > Ziel", "\t Wie der Fernkampfangriff; wenn der Schuss fällt, nennt die Zeile das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 20 m ko > Brin\n"}}},
         {.words = {"a"},
          .run = target_attack,
          .for_pc = false,
          .help = {{"passive befehle", "\"a\"# [DK] [Aktionsmanöver][Ansage] TP[\"*\"] Trefferzone [Reaktionsmanöver][Ansage]", "(nicht für SCs)\n\t Angriff auf einen Kämpfer\n\t # = Kämpfernummer\n\t DK = Distanzklasse (default N)\n\t\t siehe Distanzklassen\n\t Aktionsmanöver des Angreifers (default keins)\n\t\t siehe Aktionsmanöver\n\t Ansage = Ansage fürr das Manöver\n\t\t siehe Aktionsmanöver (default 0)\n\t TP = Trefferpunkte (Ohne Manöverzuschlag wie z.B. Wuchtschlag)\n\t \"*\" = Wundschwelle wird um 2 gesenkt \n\t Trefferzone\n\t\t siehe Trefferzonen\n\t Reaktionsmanöver des Angegriffenen (default p)\n\t\t siehe Reaktionsmanöver\n\t Ansage = Ansage auf das Manöver\n\t\t siehe Reaktionsmanöver\n"}}},
         {.words = {"tp"},
          .run = target_tp,
-         .for_pc = false,
          .help = {{"passive befehle", "\"tp\"# TP[\"*\"] [Trefferzone] [Wmod]", "(nicht für SCs)\n\t Ein Kämpfer erleidet Trefferpunkte\n\t # = Kämpfernummer\n\t TP = Zahl der Trefferpunkte\n\t \"*\" = Wundschwelle wird um 2 gesenkt \n\t Trefferzone (default unlokalisiert mit Gesamtrüstung)\n\t siehe Trefferzonen\n\t Wmod = Veränderung der Wundschwelle\n"}}},
         {.words = {"sp"},
          .run = target_sp,
-         .for_pc = false,
          .help = {{"passive befehle", "\"sp\"# SP[\"*\"] [Trefferzone] [Wmod]", "(nicht für SCs)\n\t Ein Kämpfer erleidet Schadenspunkte\n\t # = Kämpfernummer\n\t SP = Zahl der Schadenspunkte\n\t \"*\" = Wundschwelle wird um 2 gesenkt \n\t Trefferzone (default unlokalisiert mit Gesamtrüstung)\n\t siehe Trefferzonen\n\t Wmod = Veränderung der Wundschwelle\n"}}},
         {.words = {"ini"},
          .run = target_ini,
@@ -505,6 +653,12 @@ const std::vector<Command>& commands() {
          .help = {{"passive befehle", "%s", "# %s\n\t (nicht für SCs)\n\t Der Ausfall eines Kämpfers wird beendet\n\t # = "
                                   "Kämpfernummer\n", WordList::prefixed},
                   {"passive befehle", "\"aus\"#", "(nicht für SCs)\nDer Ausfall eines Kämpfers wird beendet\n\t # = Kämpfernummer\n"}}},
+        {.words = {"bilanz"},
+         .run = general_summary,
+         .help = {{"verwaltung", "\"bilanz\"", "zeigt für jeden Kämpfer Angriffe, Schüsse, Paraden und Ausweichen mit ihren Erfolgen,\n\t angesagte TP, erlittene SP und Wunden seit Beginn des Kampfes\n\t Von nun an behält die Speicherdatei diese Zahlen\n"}}},
+        {.words = {"zeige"},
+         .run = target_show,
+         .help = {{"verwaltung", "\"zeige\"#", "(auch für SCs)\n\t Ein mit \"rem\" ausgeblendeter Kämpfer kommt mit seinen Werten zurück\n\t # = Kämpfernummer\n"}}},
         {.words = {"back"},
          .run = {},
          .help = {{"allgemeine befehle", "\"back\"", "\"stellt den Zustand vor dem letzten Befehl wieder her\n"}}},

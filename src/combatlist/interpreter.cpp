@@ -27,6 +27,23 @@ void combatlist::unknown_command() {
     out().line("Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.");
 }
 
+// Cuts "> TARGET" off the end of the line; false (with the refusal printed) when
+// the ">" names nobody.
+bool take_target(combatlist& cl, Tokens& t, std::optional<std::string>& target) {
+    auto at = std::find(t.tok.begin() + static_cast<std::ptrdiff_t>(t.focus), t.tok.end(), ">");
+    if (at == t.tok.end()) return true;
+    std::string name;
+    for (auto it = at + 1; it != t.tok.end(); ++it)
+        name += (it == at + 1 ? "" : " ") + *it;
+    t.tok.erase(at, t.tok.end());
+    if (name.find_first_not_of(' ') == std::string::npos || name.size() > combatant::MAX_NOTE) {
+        cl.out().line("Nach \">\" fehlt das Ziel (höchstens " + std::to_string(combatant::MAX_NOTE) + " Zeichen).");
+        return false;
+    }
+    target = name;
+    return true;
+}
+
 void refuse_for_pc(const combatant& c) {
     c.say("%s ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.",
           {c.name});

@@ -52,6 +52,10 @@ bool is_maneuver_letter(const std::string& word);
 // An empty piece (",," or a trailing ",") is skipped.
 bool read_maneuvers(const std::string& word, ManeuverList& fl);
 
+// Cuts "> TARGET" (whom a long action or a shot is meant for) off the end of the
+// line; false, with the refusal printed, when the ">" names nobody.
+bool take_target(combatlist& cl, Tokens& t, std::optional<std::string>& target);
+
 // The refusal for commands that need values a player character does not hold.
 void refuse_for_pc(const combatant& c);
 

@@ -24,9 +24,10 @@ Num whole_actions(Num time) {
 
 void ranged_line(CommandContext& ctx) {
     Tokens& t = ctx.tokens;
+    RangedRequest request;
+    if (!take_target(ctx.list, t, request.target)) return;
     auto distance = parse_int(t.take());
     if (!distance) return ctx.list.unknown_command();
-    RangedRequest request;
     request.fighter = ctx.line.slot;
     request.distance = Num::integer(*distance);
     if (t.has_next() && table_find(sizemods(), t.peek())) request.size = t.take();
@@ -69,7 +70,7 @@ void combatlist::ranged_attack(const RangedRequest& request) {
                  {"call", request.call},
                  {"hitzone", request.hitzone},
                  {"mod", request.mod + aim->mod}};
-    shooter->do_ongoing("Fernkampf", whole_actions(aim->time), std::move(shot));
+    shooter->do_ongoing("Fernkampf", whole_actions(aim->time), std::move(shot), request.target);
 }
 
 void combatlist::resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,

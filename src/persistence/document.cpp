@@ -606,6 +606,33 @@ template <class T> json value_to_json(const T& v) {
         return keys_to_json(v);
 }
 
+// A note or a target: one line of at most MAX_NOTE bytes, as the command takes it.
+void check_note(const std::string& text, const std::string& what) {
+    if (text.empty() || text.size() > combatant::MAX_NOTE || text.find_first_of("\n\r") != std::string::npos)
+        fail(what + " must be one line of 1 to " + std::to_string(combatant::MAX_NOTE) + " bytes.");
+}
+
+// Condition names are one word each; the rounds left are whole and bounded, 0 for
+// "until ended".
+void check_conditions(const NumMap& conditions, const std::string& what) {
+    for (const auto& [name, rounds] : conditions) {
+        if (name.empty() || name.size() > combatant::MAX_NOTE || name.find_first_of(" \t\n\r") != std::string::npos)
+            fail(what + " holds a condition name that is not one word: " + squote(name) + ".");
+        if (!rounds.is_int() || rounds < Num(0) || rounds > Num(combatant::MAX_CONDITION_ROUNDS))
+            fail(what + " entry " + squote(name) + " must be a whole number between 0 and " +
+                 std::to_string(combatant::MAX_CONDITION_ROUNDS) + ".");
+    }
+}
+
+// A player character keeps life points only together with what damage needs: its
+// maximum, the armor and the three wound thresholds.
+void check_pc_values(const combatant& c) {
+    if (!c.is_pc()) return;
+    const bool any = c.lep || c.lepmax || c.armor || c.wthresh;
+    if (any && !(c.lep && c.lepmax && c.armor && c.wthresh))
+        fail("A player character with life points needs 'lep', 'lepmax', 'armor' and 'wthresh' together.");
+}
+
 const char* kind_name(const combatant& c) { return c.beast ? "a beast" : "a non-player character"; }
 
 bool needs(Needed needed, const combatant& c) {
@@ -628,6 +655,7 @@ template <class T, class F> void read_value(const json& v, const F& f, T& out, c
         out = read_bool(v, what);
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = read_text(v, what);
+        if (f.rule == Rule::note) check_note(out, what);
     } else if constexpr (std::is_same_v<T, Scalar>) {
         out = f.rule == Rule::text_for_pc && !c.is_pc() ? Scalar(read_num(v, what)) : read_scalar(v, what);
     } else if constexpr (std::is_same_v<T, Num>) {
@@ -642,6 +670,11 @@ template <class T, class F> void read_value(const json& v, const F& f, T& out, c
         out = read_nums(v, what, 3);
     } else if constexpr (std::is_same_v<T, NumMap>) {
         out = read_open_map(v, what);
+        if (f.rule == Rule::conditions) check_conditions(out, what);
+    } else if constexpr (std::is_same_v<T, Tally>) {
+        out = read_fixed_map<Count>(v, what);
+        for (Num n : out)
+            if (!n.is_int() || n < Num(0)) fail(what + " must hold whole numbers of 0 or more.");
     } else if constexpr (std::is_same_v<T, Mods>) {
         out = Mods{read_fixed_map<Mod>(v, what), {}};
     } else if constexpr (std::is_same_v<T, Armor>) {
@@ -746,6 +779,7 @@ combatant combatant_from_dict(const json& value) {
             fail("Combatant field " + squote(std::string(f.key)) + " is missing; " + kind_name(c) + " needs it.");
         }
     });
+    check_pc_values(c);
     return c;
 }
 
@@ -753,15 +787,26 @@ combatant combatant_from_dict(const json& value) {
 
 json list_fields(const combatlist& list) {
     json o = json::object();
-    for_each_field<ListFields>([&](const auto& f) { o[std::string(f.key)] = value_to_json(list.*f.member); });
+    for_each_field<ListFields>([&](const auto& f) {
+        const auto& v = list.*f.member;
+        if constexpr (is_optional_field<std::remove_cvref_t<decltype(v)>>::value) {
+            if (v) o[std::string(f.key)] = value_to_json(*v);
+        } else {
+            o[std::string(f.key)] = value_to_json(v);
+        }
+    });
     return o;
 }
 
 json to_dict(const combatlist& list) {
     json o = list_fields(list);
     json entries = json::array();
-    for (const auto& [slot, c] : list.combatants)
-        entries.push_back({{"slot", slot}, {"combatant", to_dict(c)}});
+    for (const auto& [slot, c] : list.combatants) {
+        json fighter = to_dict(c);
+        // The summary's counts stay out of the file until the summary was asked for.
+        if (!list.summary) fighter.erase("bilanz");
+        entries.push_back({{"slot", slot}, {"combatant", std::move(fighter)}});
+    }
     o["combatants"] = std::move(entries);
     return o;
 }
@@ -793,6 +838,8 @@ combatlist combatlist_from_dict(const json& value, Services& services) {
         fail("Combat list field 'round_counter' must lie between 1 and " + std::to_string(MAX_ROUND) + ".");
     list.ground = read_texts(value["ground"], "Combat list field 'ground'");
     list.set = truthy(value["set"]);
+    if (const json* summary = find_key(value, "bilanz"))
+        if (read_bool(*summary, "Combat list field 'bilanz'")) list.summary = true;
     for (const auto& e : value["combatants"]) {
         std::int64_t slot = read_whole(e["slot"], "A combatant entry's 'slot'");
         if (slot < 1 || slot > MAX_SLOT)
