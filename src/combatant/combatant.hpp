@@ -335,7 +335,8 @@ public:
     // A player character's life points, protection and constitution, so that damage
     // and wounds are kept for it (the player still rolls every test).
     void set_pc_values(Num lep_value, Num rs, Num ko);
-    bool keeps_life() const { return is_pc() && lep.has_value(); }
+    // A player character whose damage is kept: it holds what damage needs.
+    bool keeps_life() const { return is_pc() && lep && armor && wthresh && wthresh->size() == 3; }
     void count(Count what, Num by = Num(1));
     // Counts a made roll (and its success) of the kind, and gives the result on.
     RollResult counted(RollResult result, Count made, Count held);

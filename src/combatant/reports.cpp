@@ -117,8 +117,10 @@ combatant::OverviewRow combatant::overview_row() const {
         r.rs = rnd(armor ? armor->RS : Num(0));
     }
     if (!r.values) {
-        for (Zone zone : all_keys<Zone>())
-            if (wounds[zone] >= Num(1)) r.wounds.emplace_back(key_str(zone), wounds[zone].trunc());
+        // A player character's wounds are shown once its damage is kept.
+        if (r.life)
+            for (Zone zone : all_keys<Zone>())
+                if (wounds[zone] >= Num(1)) r.wounds.emplace_back(key_str(zone), wounds[zone].trunc());
         return r;
     }
 

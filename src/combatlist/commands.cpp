@@ -416,7 +416,7 @@ void general_add(combatlist& cl, Tokens& t) {
     if (t.has_next() && !t.peek().empty() && !is_pc_value(t.peek())) extra = Scalar(t.take());
     std::vector<std::string> words;
     while (t.has_next())
-        words.push_back(t.take());
+        if (std::string w = t.take(); !w.empty()) words.push_back(w); // trailing blanks
     std::optional<PcValues> values;
     if (!words.empty() && !(values = read_pc_values(cl, words))) return;
     const std::int64_t slot = cl.add_combatant("", name, ini, extra);
@@ -515,7 +515,7 @@ const std::vector<Command>& commands() {
         {.words = {"lang"},
          .run = cmd_lang,
          .help = {{"aktive befehle", "# \"lang\" Was Zeit", " (nicht für SCs)\n\t Der Kämpfer führt eine längerfristige Handlung aus\n\t # = Kämpfernummer\n\t Was = Name der Aktion (z.B. Ignifaxius)\n\t Zeit = Dauer der Aktion in Aktionen\n"},
-                  {"verwaltung", "# \"lang\" Was Zeit > Ziel", "\t Wie \"lang\"; das Ende der Handlung nennt das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 lang Ignifaxius 4 > Söldner_2\n"}}},
+                  {"verwaltung", "# \"lang\" Was Zeit > Ziel", "(nicht für SCs)\n\t Wie \"lang\"; das Ende der Handlung nennt das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 lang Ignifaxius 4 > Söldner_2\n"}}},
         {.words = {"ziehen", "zie", "z"},
          .run = cmd_draw,
          .alias = "ziehen",
@@ -625,7 +625,7 @@ const std::vector<Command>& commands() {
          .for_pc = false,
          .match = Match::distance,
          .help = {{"aktive befehle", "# Distanz [Größe] [Zone/Ansage] [Modifikatoren] [\"s\"]", " (nicht für SCs)\n\t Der Kämpfer führt einen Fernkampfangriff aus\n\t # = Kämpfernummer\n\t Distanz = Distanz in Metern\n\t Größe = Größe des Ziels (default mittel)\n\t\t siehe Zielgrößen\n\t Zone/Ansage = Zone auf die geschossen wird, oder Ansage (default keine)\n\t\t siehe Trefferzonen\n\t Modifikatoren = Modifikatoren als zahl (z.B. +2 durch Wind) (default 0)\n\t \"s\" = Schnellschuss (default kein Schnellschuss)\n"},
-                  {"verwaltung", "# Distanz ... > Ziel", "\t Wie der Fernkampfangriff; wenn der Schuss fällt, nennt die Zeile das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 20 m ko > Brin\n"}}},
+                  {"verwaltung", "# Distanz ... > Ziel", "(nicht für SCs)\n\t Wie der Fernkampfangriff; wenn der Schuss fällt, nennt die Zeile das Ziel (der Rest der Zeile nach \">\")\n\t Beispiel: 3 20 m ko > Brin\n"}}},
         {.words = {"a"},
          .run = target_attack,
          .for_pc = false,

@@ -57,6 +57,14 @@ PlayerView player_view(const combatlist& list, EnemyNames naming) {
         f.name = f.pc || naming == EnemyNames::names ? c.name : "Gegner " + std::to_string(enemy_number[slot]);
         f.status = status_words(c);
         f.action = long_action(c);
+        if (c.conditions)
+            for (const auto& [condition, rounds] : *c.conditions)
+                f.extras.push_back(rounds == Num(0) ? condition
+                                                    : condition + " (noch " + std::to_string(rounds.trunc()) + " KR)");
+        // A player character's own life points, once the game master keeps them.
+        if (c.keeps_life())
+            f.extras.push_back(std::to_string(round_to_int(*c.lep).int_value()) + " von " +
+                               std::to_string(round_to_int(c.lepmax.value_or(*c.lep)).int_value()) + " LeP");
         f.out = severity(c.combatstatus.overall) >= severity(Overall::incapacitated);
         f.next = !f.out && can_act(c);
         view.fighters.push_back(std::move(f));

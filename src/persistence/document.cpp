@@ -624,15 +624,6 @@ void check_conditions(const NumMap& conditions, const std::string& what) {
     }
 }
 
-// A player character keeps life points only together with what damage needs: its
-// maximum, the armor and the three wound thresholds.
-void check_pc_values(const combatant& c) {
-    if (!c.is_pc()) return;
-    const bool any = c.lep || c.lepmax || c.armor || c.wthresh;
-    if (any && !(c.lep && c.lepmax && c.armor && c.wthresh))
-        fail("A player character with life points needs 'lep', 'lepmax', 'armor' and 'wthresh' together.");
-}
-
 const char* kind_name(const combatant& c) { return c.beast ? "a beast" : "a non-player character"; }
 
 bool needs(Needed needed, const combatant& c) {
@@ -779,7 +770,6 @@ combatant combatant_from_dict(const json& value) {
             fail("Combatant field " + squote(std::string(f.key)) + " is missing; " + kind_name(c) + " needs it.");
         }
     });
-    check_pc_values(c);
     return c;
 }
 

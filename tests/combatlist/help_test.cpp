@@ -38,7 +38,7 @@ TEST(Help, TopicList) {
     Env env;
     const std::string list = "Es stehen folgende Hilfsbegriffe zur Verfügung\n"
                              "aktionsmanöver\naktive befehle\nallgemeine befehle\ndistanzklassen\ninfobefehle\n"
-                             "passive befehle\nreaktionsmanöver\nsichtmodifikatoren\ntrefferzonen\nzielgrößen\n";
+                             "passive befehle\nreaktionsmanöver\nsichtmodifikatoren\ntrefferzonen\nverwaltung\nzielgrößen\n";
     EXPECT_EQ(env.run("help"), list);
     EXPECT_EQ(env.run("help "), list);
 }
@@ -55,6 +55,7 @@ TEST(Help, EveryTopicPrintsItsSortedEntries) {
         {"passive befehle", "passive_befehle"},
         {"distanzklassen", "distanzklassen"},
         {"allgemeine befehle", "allgemeine_befehle"},
+        {"verwaltung", "verwaltung"},
     };
     ASSERT_EQ(infodict().size(), topics.size());
     for (const auto& [topic, file] : topics) {

@@ -35,6 +35,9 @@ void bump_opt(std::optional<Num>& v) { v = bump(v.value_or(Num(0))); }
 // players may not see is changed in every value it holds.
 const std::map<std::string, std::function<void(combatant&)>>& hidden_fields() {
     static const std::map<std::string, std::function<void(combatant&)>> table = {
+        {"notiz", [](combatant& c) { c.note = "Geheim"; }},
+        {"ziel", [](combatant& c) { c.target = "Geheim"; }},
+        {"bilanz", [](combatant& c) { c.count(Count::tp_announced, Num(17)); }},
         {"extra", [](combatant& c) { c.extra = c.extra.is_num() ? Scalar(bump(c.extra.num())) : Scalar("sk2"); }},
         {"wounds", [](combatant& c) { bump_all(c.wounds); }},
         {"mods", [](combatant& c) { bump_all(c.mods); }},
@@ -99,7 +102,7 @@ const std::map<std::string, std::function<void(combatant&)>>& hidden_fields() {
 }
 
 // What the players see of a fighter: its kind, name, state and visibility.
-const std::set<std::string> SHOWN_FIELDS = {"NSC", "beast", "name", "combatstatus", "show"};
+const std::set<std::string> SHOWN_FIELDS = {"NSC", "beast", "name", "combatstatus", "show", "zustaende"};
 
 std::string both(const PlayerView& v) { return player_view_text(v) + player_view_html(v); }
 

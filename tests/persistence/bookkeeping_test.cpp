@@ -23,7 +23,9 @@ namespace {
 // one by one, the save document equal to the one before that line at every step,
 // and saves, loads and saves the end state again.
 struct Transcript {
-    explicit Transcript(Env& e) : env(e), session(e.services) {}
+    // Takes over the fighters that the test put on env.list.
+    explicit Transcript(Env& e) : env(e), session(e.services) { session.replace(env.list); }
+    combatlist& list() { return session.list(); }
     Env& env;
     Session session;
     std::vector<std::string> before;
@@ -45,51 +47,54 @@ struct Transcript {
     }
 };
 
+// The weapon types of the hand-built mercenary, for his overview row.
+void mercenary_tables(Env& env) {
+    for (const char* type : {"Schwert", "Dolch", "Bogen", "-"})
+        weapon_type(env.data, type, "0");
+}
+
 } // namespace
 
 TEST(Bookkeeping, NoteIsSetShownAndCleared) {
     Env env;
-    add_npc(env.list, "Ork");
+    savefile::add_nsc(env.list, 1, "Ork");
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 notiz zielt auf  Brin"), "Notiz für Ork: zielt auf  Brin\n\n");
-    EXPECT_NE(env.list.get_status().find("<i>zielt auf  Brin</i>"), std::string::npos);
-    EXPECT_NE(env.list.get_text_status().find("Ork (zielt auf  Brin)"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("<i>zielt auf  Brin</i>"), std::string::npos);
+    EXPECT_NE(t.list().get_text_status().find("Ork (zielt auf  Brin)"), std::string::npos);
     EXPECT_NE(encode_save(t.session.list()).find("\"notiz\": \"zielt auf  Brin\""), std::string::npos);
     EXPECT_EQ(t.run("1 notiz <b>"), "Notiz für Ork: <b>\n\n");
-    EXPECT_NE(env.list.get_status().find("<i>&lt;b&gt;</i>"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("<i>&lt;b&gt;</i>"), std::string::npos);
     EXPECT_EQ(t.run("1 notiz"), "Die Notiz von Ork ist gelöscht.\n\n");
-    EXPECT_EQ(env.list.get_status().find("<i>"), std::string::npos);
+    EXPECT_EQ(t.list().get_status().find("<i>"), std::string::npos);
     EXPECT_EQ(t.run("1 notiz " + std::string(501, 'x')), "Eine Notiz hat höchstens 500 Zeichen.\n\n");
     t.undo_all_and_reload();
 }
 
 TEST(Bookkeeping, TargetIsNamedWhenTheLongActionEnds) {
     Env env;
-    add_npc(env.list, "Ork");
+    savefile::add_nsc(env.list, 1, "Ork");
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 lang Zaubern 2 > Söldner_2"), "\n");
-    EXPECT_NE(env.list.get_status().find("Zaubern(1) Ziel: Söldner_2"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("Zaubern(1) Ziel: Söldner_2"), std::string::npos);
     EXPECT_EQ(t.run("1 ak"), "Ork ist fertig mit Zaubern (Ziel: Söldner_2).\nOrk führt eine Aktion aus.\n\n");
-    EXPECT_EQ(env.list.find(1)->target, std::nullopt);
+    EXPECT_EQ(t.list().find(1)->target, std::nullopt);
     EXPECT_EQ(t.run("1 lang Zaubern 2 >"), "Nach \">\" fehlt das Ziel (höchstens 500 Zeichen).\n\n");
     t.undo_all_and_reload();
 }
 
 TEST(Bookkeeping, TargetIsRepeatedWhenTheShotFalls) {
     Env env;
-    weapon_type(env.data, "Bogen", "0");
-    combatant& archer = env.add_npc("Jäger", 10.0);
-    for (const auto& slot : WEAPON_SLOTS)
-        archer.wep[slot] = savefile::no_weapon();
-    Weapon w = ranged("Kurzbogen", "Bogen", "Bogen");
-    w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(30.0), Num(60.0), Num(100.0)};
-    w.TP = {Num(1), Num(4)};
+    combatant& archer = savefile::add_nsc(env.list, 1, "Jäger");
+    Weapon w = savefile::bow();
     w.Laden = Num(1.0);
     archer.wep[std::string("right")] = w;
-    archer.skills.mut()["Bogen"] = Num(10.0);
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 20 m > Brin"), "\n");
-    EXPECT_NE(env.list.get_status().find("Fernkampf(1) Ziel: Brin"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("Fernkampf(1) Ziel: Brin"), std::string::npos);
     env.dice(20, {5});
     env.dice(6, {3});
     env.dice(20, {19});
@@ -97,24 +102,25 @@ TEST(Bookkeeping, TargetIsRepeatedWhenTheShotFalls) {
                            "Jäger attackiert erfolgreich  mit dem Kurzbogen!\n"
                            "Jäger trifft für 7(7+0) TP in den Kopf.\n"
                            "Neue Kamprunde (2)\n\n");
-    EXPECT_EQ(env.list.find(1)->target, std::nullopt);
+    EXPECT_EQ(t.list().find(1)->target, std::nullopt);
     t.undo_all_and_reload();
 }
 
 TEST(Bookkeeping, ConditionCountsDownAndEnds) {
     Env env;
-    add_npc(env.list, "Söldner_1");
+    savefile::add_nsc(env.list, 1, "Söldner_1");
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 zustand Blind 3"), "Söldner_1: Blind für 3 Kampfrunde(n).\n\n");
     EXPECT_EQ(t.run("1 zustand Verflucht"), "Söldner_1: Verflucht, bis es beendet wird.\n\n");
-    EXPECT_NE(env.list.get_status().find("normal Blind(3), Verflucht"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("normal Blind(3), Verflucht"), std::string::npos);
     EXPECT_EQ(t.run("kr"), "Neue Kamprunde (2)\n\n");
-    EXPECT_NE(env.list.get_status().find("Blind(2)"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("Blind(2)"), std::string::npos);
     EXPECT_EQ(t.run("kr"), "Neue Kamprunde (3)\n\n");
     EXPECT_EQ(t.run("kr"), "Neue Kamprunde (4)\nBlind endet für Söldner_1.\n\n");
-    EXPECT_NE(env.list.get_status().find("normal Verflucht"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("normal Verflucht"), std::string::npos);
     EXPECT_EQ(t.run("1 zustand Verflucht"), "Verflucht endet für Söldner_1.\n\n");
-    EXPECT_EQ(env.list.find(1)->conditions, std::nullopt);
+    EXPECT_EQ(t.list().find(1)->conditions, std::nullopt);
     for (const char* bad : {"1 zustand", "1 zustand Blind 0", "1 zustand Blind drei", "1 zustand Blind 10001"})
         EXPECT_NE(t.run(bad), "\n") << bad;
     t.undo_all_and_reload();
@@ -122,16 +128,17 @@ TEST(Bookkeeping, ConditionCountsDownAndEnds) {
 
 TEST(Bookkeeping, RenameHideAndBringBack) {
     Env env;
-    add_npc(env.list, "Söldner");
-    add_npc(env.list, "Hauptmann");
+    savefile::add_nsc(env.list, 1, "Söldner");
+    savefile::add_nsc(env.list, 2, "Hauptmann");
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 name Hauptmann"), "Söldner heißt jetzt Hauptmann_1.\n\n");
     EXPECT_EQ(t.run("1 name Anführer der Wache"), "Ein Name ist ein Wort ohne Leerzeichen.\n\n");
     EXPECT_EQ(t.run("rem2"), "\n");
-    EXPECT_EQ(env.list.get_status().find("<strong>Hauptmann</strong>"), std::string::npos);
+    EXPECT_EQ(t.list().get_status().find("<strong>Hauptmann</strong>"), std::string::npos);
     EXPECT_EQ(t.run("zeige1"), "Hauptmann_1 ist nicht ausgeblendet.\n\n");
     EXPECT_EQ(t.run("zeige2"), "Hauptmann ist wieder im Kampf.\n\n");
-    EXPECT_NE(env.list.get_status().find("<strong>Hauptmann</strong>"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("<strong>Hauptmann</strong>"), std::string::npos);
     // The freed name is taken again by the next that asks for it.
     EXPECT_EQ(t.run("2 name Söldner"), "Hauptmann heißt jetzt Söldner.\n\n");
     t.undo_all_and_reload();
@@ -139,9 +146,10 @@ TEST(Bookkeeping, RenameHideAndBringBack) {
 
 TEST(Bookkeeping, PlayerCharacterTakesDamageAndWoundsWithoutAnyRoll) {
     Env env;
+    mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("add Alrik 14 lep32 ko13 rs3"), "Alrik: 32 LeP, RS 3, KO 13, Wundschwellen 7/13/20.\n\n");
-    EXPECT_NE(env.list.get_status().find("32(32)"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("32(32)"), std::string::npos);
     // 15 hit points through protection 3 are 12 damage points: one wound, and the
     // player rolls the self-control test. The belly wound's further w6 is the player's too.
     EXPECT_EQ(t.run("tp1 15 ba"),
@@ -150,7 +158,7 @@ TEST(Bookkeeping, PlayerCharacterTakesDamageAndWoundsWithoutAnyRoll) {
               "Alrik erleidet weitere 1W6 Schadenspunkte ohne Wunde (vom Spieler zu würfeln, einzutragen mit sp# N n).\n"
               "Alrik muss eine Selbstbeherrschungsprobe ablegen.\n"
               "Erschwernis 5; misslingt sie, ist Alrik 1W6+3 Kampfrunden temporär kampfunfähig.\n\n");
-    EXPECT_NE(env.list.get_status().find("20(32)"), std::string::npos);
+    EXPECT_NE(t.list().get_status().find("20(32)"), std::string::npos);
     EXPECT_EQ(t.run("sp1 16 n"), "Alrik erhält 16 Schadenspunkte.\nAlrik wird kampfunfähig und geht zu boden!\n\n");
     EXPECT_EQ(t.run("sp1 4"), "Alrik erhält 4 Schadenspunkte.\nAlrik liegt im sterben!\n\n");
     EXPECT_EQ(env.rng.left(), 0u); // nothing was asked of the dice
@@ -180,7 +188,7 @@ TEST(Bookkeeping, HandEditedValuesAreCheckedOnLoad) {
                                            {"\"Blind\": 2", "\"zwei Worte\": 2"},
                                            {"\"notiz\": \"x\"", "\"notiz\": \"\""},
                                            {"\"notiz\": \"x\"", "\"notiz\": \"a\\nb\""},
-                                           {"\"lepmax\": 32,", ""}}) {
+                                           {"\"notiz\": \"x\"", "\"notiz\": 5"}}) {
         std::string bad = good;
         const auto at = bad.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.from;
@@ -191,7 +199,7 @@ TEST(Bookkeeping, HandEditedValuesAreCheckedOnLoad) {
 
 TEST(Bookkeeping, FightWithoutBookkeepingSavesAsBefore) {
     Env env;
-    add_npc(env.list, "Ork");
+    savefile::add_nsc(env.list, 1, "Ork");
     Session s(env.services);
     s.do_it("add Hagen 12");
     s.do_it("1 lang Warten 2");
