@@ -3,6 +3,7 @@
 // tables at every lookup. Presence of each optional key follows the variant
 // (melee, ranged, natural weapon), and the save file writes them under these keys.
 
+#include "auxiliary/keys.hpp"
 #include "auxiliary/num.hpp"
 #include "auxiliary/rules.hpp"
 
@@ -42,12 +43,18 @@ struct Weapon {
 
 struct Armor {
     TextOrList name = std::string();
-    Num ko{0.0}, br{0.0}, ru{0.0}, ba{0.0}, ra{0.0}, la{0.0}, rb{0.0}, lb{0.0}, RS{0.0}, BE{0.0};
+    KeyArray<Zone, Num> zones{Num(0.0)}; // protection per hit zone
+    Num RS{0.0};                          // overall protection
+    Num BE{0.0};                          // encumbrance
 
     // Zone protection by hit-zone code ("rü" accepted), or RS for "n".
     Num zone(std::string_view code) const;
-    Num& zone_ref(std::string_view code);
     friend bool operator==(const Armor&, const Armor&) = default;
 };
+
+// The zones in the order of the armor table's columns 1 to 8 (the back before the
+// belly, unlike the zone key set).
+inline constexpr std::array<Zone, key_count<Zone>> ARMOR_COLUMNS = {
+    Zone::ko, Zone::br, Zone::ru, Zone::ba, Zone::ra, Zone::la, Zone::rb, Zone::lb};
 
 } // namespace tharnok

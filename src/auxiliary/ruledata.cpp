@@ -189,14 +189,8 @@ Armor armor_from_row(const std::string& file, const std::string& key, const Row&
     Cell c{file, key, row};
     Armor a;
     a.name = key;
-    a.ko = c.real(1);
-    a.br = c.real(2);
-    a.ru = c.real(3);
-    a.ba = c.real(4);
-    a.ra = c.real(5);
-    a.la = c.real(6);
-    a.rb = c.real(7);
-    a.lb = c.real(8);
+    for (std::size_t i = 0; i < ARMOR_COLUMNS.size(); ++i)
+        a.zones[ARMOR_COLUMNS[i]] = c.real(i + 1);
     a.RS = c.real(9);
     a.BE = c.real(10);
     return a;

@@ -180,7 +180,7 @@ static int dk_position(std::string_view c) {
 bool is_distance_class(std::string_view s) { return dk_position(s) >= 0; }
 
 bool is_hitzone_code(std::string_view s) {
-    return std::find(HITZONE_CODES.begin(), HITZONE_CODES.end(), s) != HITZONE_CODES.end();
+    return key_from_name<Zone>(s).has_value();
 }
 
 std::string normalize_location(std::string_view loc) {

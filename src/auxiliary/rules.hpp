@@ -2,6 +2,7 @@
 // The fixed rule tables: distance classes, hit zones, shot difficulties, light and
 // posture penalties and the maneuver letters. Read-only, no state.
 
+#include "auxiliary/keys.hpp"
 #include "auxiliary/num.hpp"
 
 #include <array>
@@ -33,10 +34,10 @@ template <typename V> std::vector<std::string> table_keys(const Table<V>& t) {
 }
 
 inline const std::array<std::string, 5> DISTANZKLASSEN = {"H", "N", "S", "P", "X"};
-// The eight zone codes in their usual listing order.
 // The range classes of a shot, nearest first.
 inline const std::array<std::string, 5> RANGE_CLASSES = {"sn", "n", "m", "w", "ew"};
-inline const std::array<std::string, 8> HITZONE_CODES = {"ko", "br", "ba", "ru", "ra", "la", "rb", "lb"};
+// The eight zone codes in their usual listing order: the zone key set's names.
+inline constexpr const auto& HITZONE_CODES = KeyNames<Zone>::names;
 
 const std::string& hitzone_phrase(int w20); // 1..20; "den Kopf" ...
 const Table<int>& sizemods();

@@ -247,8 +247,8 @@ Armor get_armor(Random& rng, const RuleData& data, const Section& armor, const S
     std::vector<std::string> names{std::get<std::string>(a.name)};
     for (const auto& piece : get_moreRandom(rng, morearmor)) {
         Armor p = looked_up(morearmor, piece, [&] { return data.armorlookup(morearmor.text(piece, 0)); });
-        for (const auto& z : HITZONE_CODES)
-            a.zone_ref(z) += p.zone(z);
+        for (Zone z : all_keys<Zone>())
+            a.zones[z] += p.zones[z];
         a.RS += p.RS;
         a.BE += p.BE;
         names.push_back(std::get<std::string>(p.name));
@@ -292,8 +292,7 @@ Armor get_beastarmor(Random& rng, const Section& combatvals, const DataLine& lin
     Num v = get_gaussvalue(rng, combatvals, line);
     Armor a;
     a.name = std::vector<std::string>{name};
-    for (const auto& z : HITZONE_CODES)
-        a.zone_ref(z) = v;
+    a.zones = KeyArray<Zone, Num>(v);
     a.RS = v;
     a.BE = Num(0.0);
     return a;

@@ -217,9 +217,7 @@ template <class T> bool beyond(const T& v, double bound) {
                beyond(v.Reichweiten, bound) || beyond(v.TPplus, bound) || beyond(v.Laden, bound) ||
                beyond(v.minKK, bound) || beyond(v.AT, bound);
     } else if constexpr (std::is_same_v<T, Armor>) {
-        for (Num n : {v.ko, v.br, v.ru, v.ba, v.ra, v.la, v.rb, v.lb, v.RS, v.BE})
-            if (beyond(n, bound)) return true;
-        return false;
+        return beyond(v.zones, bound) || beyond(v.RS, bound) || beyond(v.BE, bound);
     } else if constexpr (std::is_same_v<T, Onstore>) {
         return std::any_of(v.args.begin(), v.args.end(), [&](const auto& a) { return beyond(a.second, bound); });
     } else if constexpr (requires { v.second; }) { // an entry of a map or of a list of pairs

@@ -9,7 +9,7 @@
 #include "auxiliary/records.hpp"
 #include "auxiliary/services.hpp"
 #include "auxiliary/shared.hpp"
-#include "combatant/keys.hpp"
+#include "auxiliary/keys.hpp"
 #include "combatant/roll.hpp"
 #include "combatant/surroundings.hpp"
 

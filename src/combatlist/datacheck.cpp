@@ -13,8 +13,6 @@ namespace tharnok {
 
 namespace {
 
-const std::vector<std::string> ATTRIBUTE_CODES = {"MU", "KL", "IN", "CH", "FF", "GE", "KO", "KK"};
-
 // The maneuver and ability names that the rules look for in a weapon type's list.
 bool is_maneuver_name(const std::string& name) {
     static const std::vector<std::string> names = weapon_maneuver_names();
@@ -25,7 +23,7 @@ bool is_maneuver_name(const std::string& name) {
 const std::set<std::string> RULE_SKILLS = {"Hauptwaffe", "Akrobatik", "Selbstbeherrschung"};
 
 bool is_attribute(const std::string& s) {
-    return std::find(ATTRIBUTE_CODES.begin(), ATTRIBUTE_CODES.end(), s) != ATTRIBUTE_CODES.end();
+    return key_from_name<Attr>(s).has_value();
 }
 
 bool valid_dk(const Field& f) {
@@ -310,8 +308,8 @@ private:
             if (!is_attribute(code))
                 add(shown, line.lineno, quote(code) + " ist keine der acht Eigenschaften.");
         }
-        for (const auto& code : ATTRIBUTE_CODES)
-            if (!codes.count(code)) add(shown, 0, "Im Abschnitt \"attributes\" fehlt " + code + ".");
+        for (Attr a : all_keys<Attr>())
+            if (!codes.count(key_str(a))) add(shown, 0, "Im Abschnitt \"attributes\" fehlt " + key_str(a) + ".");
         check_lines(f["charmods"], 3, {1, 2});
         std::set<std::string> mods;
         for (const auto& line : f["charmods"].lines)

@@ -110,8 +110,8 @@ const Table<std::string>& hitzoneinfo() {
             if (!is_hitzone_code(zone)) throw InternalError("hit zone help names an unknown zone: " + code);
             reached.insert(zone);
         }
-        for (const auto& code : HITZONE_CODES)
-            if (!reached.count(code)) throw InternalError("hit zone without help: " + code);
+        for (Zone zone : all_keys<Zone>())
+            if (!reached.count(key_str(zone))) throw InternalError("hit zone without help: " + key_str(zone));
         return z;
     }();
     return t;

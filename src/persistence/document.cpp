@@ -96,8 +96,10 @@ json weapon_to_json(const Weapon& w) {
 json armor_to_json(const Armor& a) {
     json o = json::object();
     o["name"] = text_or_list_to_json(a.name);
-    for (const char* z : {"ko", "br", "ru", "ba", "ra", "la", "rb", "lb", "RS", "BE"})
-        o[z] = num_to_json(a.zone(z));
+    for (Zone z : all_keys<Zone>())
+        o[key_str(z)] = num_to_json(a.zones[z]);
+    o["RS"] = num_to_json(a.RS);
+    o["BE"] = num_to_json(a.BE);
     return o;
 }
 
@@ -312,8 +314,11 @@ Armor read_armor(const json& v) {
     need_object(v, what);
     Armor a;
     a.name = read_text_or_list(need_key(v, "name", what), what + " entry 'name'");
-    for (const char* z : {"ko", "br", "ru", "ba", "ra", "la", "rb", "lb", "RS", "BE"})
-        a.zone_ref(z) = read_num(need_key(v, z, what), what + " entry " + squote(z));
+    auto entry = [&](const std::string& k) { return read_num(need_key(v, k, what), what + " entry " + squote(k)); };
+    for (Zone z : all_keys<Zone>())
+        a.zones[z] = entry(key_str(z));
+    a.RS = entry("RS");
+    a.BE = entry("BE");
     return a;
 }
 

@@ -72,7 +72,9 @@ TEST(RuleFiles, RecordsKeepKindsAndPresencePerVariant) {
     Armor a = data.armorlookup("Zahlen");
     EXPECT_TRUE(std::holds_alternative<std::string>(a.name));
     int i = 1;
-    for (Num v : {a.ko, a.br, a.ru, a.ba, a.ra, a.la, a.rb, a.lb, a.RS, a.BE})
+    for (Zone z : ARMOR_COLUMNS)
+        EXPECT_TRUE(a.zones[z].same(Num::real(i++))) << key_name(z);
+    for (Num v : {a.RS, a.BE})
         EXPECT_TRUE(v.same(Num::real(i++)));
 
     Weapon m = data.weplookup("Säbel");

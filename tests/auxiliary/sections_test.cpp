@@ -81,8 +81,8 @@ TEST(SectionFiles, ArmorPiecesAddUpAndBeastArmorCoversEveryZone) {
     Armor a = get_armor(env.rng, env.data, main, more);
     EXPECT_EQ(a.name, TextOrList(List{"Leder", "Helm"}));
     EXPECT_TRUE(a.BE.same(Num(3.0)));
-    EXPECT_TRUE(a.ko.same(Num(2.0)));
-    EXPECT_TRUE(a.br.same(Num(2.0)));
+    EXPECT_TRUE(a.zones[Zone::ko].same(Num(2.0)));
+    EXPECT_TRUE(a.zones[Zone::br].same(Num(2.0)));
     EXPECT_TRUE(a.RS.same(Num(2.5)));
 
     Section vals = section({{"Schuppen", "2", "0"}});

@@ -123,7 +123,7 @@ TEST_F(Damage, BeastHitsWithItsFirstNaturalWeapon) {
 }
 
 TEST_F(Damage, ArmorIsTakenOffTruncated) {
-    ork->armor.mut().br = Num(3.7);
+    ork->armor.mut().zones[Zone::br] = Num(3.7);
     ork->armor.mut().RS = Num(2.0);
     ork->get_tp(Num(5), "br");
     EXPECT_EQ(said(), "Ork erhält 2 Schadenspunkte.\n");
@@ -147,7 +147,7 @@ TEST_F(Damage, MultiplierRoundsHalfToEven) {
         ork->get_sp(Num(dmg), "ru", Num(100), Num(0), Num(mult));
         EXPECT_EQ(said(), "Ork erhält " + sp + " Schadenspunkte.\n");
     }
-    ork->armor.mut().ru = Num(2.0);
+    ork->armor.mut().zones[Zone::ru] = Num(2.0);
     ork->get_tp(Num(5), "rü", Num(100), Num(0), false, Num(0.5)); // 2 hit points, 2 protection
     EXPECT_EQ(said(), "");
 }

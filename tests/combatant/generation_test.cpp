@@ -227,7 +227,7 @@ TEST(Generation, BeastsDrawTheirOwnValues) {
                 (*b.wthresh)[2].same(Num(15)));
     EXPECT_EQ(*b.sfs, List{"Doppelschlag"});
     EXPECT_EQ(b.armor->name, TextOrList(List{"Fell"}));
-    EXPECT_TRUE(b.armor->ko.same(Num(1.0)) && b.armor->BE.same(Num(0.0)));
+    EXPECT_TRUE(b.armor->zones[Zone::ko].same(Num(1.0)) && b.armor->BE.same(Num(0.0)));
     ASSERT_EQ(b.wep.size(), 2u);
     const Weapon& bite = b.wep.at(WepKey(std::int64_t{1}));
     EXPECT_EQ(bite.name, "Biss");

@@ -17,7 +17,7 @@ struct DamageCommands : ::testing::Test {
     combatant* ork = nullptr;
     void SetUp() override {
         ork = &add_npc(env.list);
-        ork->armor.mut().br = Num(1.0);
+        ork->armor.mut().zones[Zone::br] = Num(1.0);
         ork->armor.mut().RS = Num(2.0);
         ork->wthresh = std::vector<Num>{Num(50), Num(60), Num(70)}; // no wounds unless lowered
     }
@@ -74,7 +74,7 @@ TEST_F(DamageCommands, ArgumentGrammar) {
 
 TEST_F(DamageCommands, ThresholdChangeReplacesTheStar) {
     ork->wthresh = std::vector<Num>{Num(5), Num(10), Num(15)};
-    ork->armor.mut().br = Num(0.0);
+    ork->armor.mut().zones[Zone::br] = Num(0.0);
     // 4 points exceed 5 - 1 no more: the explicit 1 replaces the star's 2.
     EXPECT_EQ(env.run("tp1 4* br 1"), "Ork erhält 4 Schadenspunkte.\n");
     env.dice(6, {1, 2}); // the chest wound's own damage, then the stun
@@ -101,7 +101,7 @@ TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
     Session session(env.services);
     combatant& c = add_npc(session.list());
     c.wthresh = std::vector<Num>{Num(5), Num(10), Num(15)};
-    c.armor.mut().ko = Num(2.0);
+    c.armor.mut().zones[Zone::ko] = Num(2.0);
     Row self;
     for (const char* a : {"MU", "KO", "KK"})
         self.emplace_back(std::string(a));

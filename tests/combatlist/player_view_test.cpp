@@ -50,7 +50,7 @@ const std::map<std::string, std::function<void(combatant&)>>& hidden_fields() {
              Armor a = c.armor ? *c.armor : Armor{};
              a.name = std::string("Geheimpanzer");
              a.RS = bump(a.RS);
-             a.br = bump(a.br);
+             a.zones[Zone::br] = bump(a.zones[Zone::br]);
              c.armor = a;
          }},
         {"charmods", [](combatant& c) { bump_map(c.charmods); }},

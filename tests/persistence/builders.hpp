@@ -92,8 +92,8 @@ inline combatant& add_nsc(combatlist& list, std::int64_t slot, const std::string
     c.wep[WepKey(std::string("side"))] = bow();
     Armor a;
     a.name = std::vector<std::string>{"Lederharnisch", "Lederhelm"};
-    a.ko = Num(1.0);
-    a.br = Num(3.0);
+    a.zones[Zone::ko] = Num(1.0);
+    a.zones[Zone::br] = Num(3.0);
     a.RS = Num(2.5);
     a.BE = Num(2.0);
     c.armor = a;

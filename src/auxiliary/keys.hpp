@@ -116,6 +116,9 @@ constexpr int severity(Overall s) { return KeyNames<Overall>::severity[static_ca
 // One value per key of a fixed key set, held in place (no heap).
 template <class E, class T> class KeyArray {
 public:
+    constexpr KeyArray() = default;
+    // Every key holding `fill`.
+    constexpr explicit KeyArray(T fill) { values_.fill(fill); }
     constexpr T& operator[](E e) { return values_[static_cast<std::size_t>(e)]; }
     constexpr const T& operator[](E e) const { return values_[static_cast<std::size_t>(e)]; }
     static constexpr std::size_t size() { return key_count<E>; }
