@@ -191,6 +191,15 @@ void Tharnok::reopen_controlframe() {
     control->Raise();
 }
 
+template <class Window> void Tharnok::zoom_window(int& kept, ZoomStep step, const wxWeakRef<Window>& window) {
+    const int percent = zoomed(kept, step);
+    if (percent == kept) return;
+    kept = percent;
+    Window* shown = window.get();
+    if (shown && !shown->IsBeingDeleted()) shown->set_zoom(percent);
+    remember_view();
+}
+
 void Tharnok::reopen_players() {
     PlayerFrame* players = playerframe_.get();
     if (!players || players->IsBeingDeleted()) {
@@ -246,37 +255,16 @@ void Tharnok::set_enemy_names(EnemyNames naming) {
     render_players();
 }
 
-void Tharnok::zoom_players(ZoomStep step) {
-    const int percent = zoomed(view_.players, step);
-    if (percent == view_.players) return;
-    view_.players = percent;
-    PlayerFrame* players = playerframe_.get();
-    if (players && !players->IsBeingDeleted()) players->set_zoom(percent);
-    remember_view();
-}
+void Tharnok::zoom_players(ZoomStep step) { zoom_window(view_.players, step, playerframe_); }
 
 void Tharnok::focus_command_line() {
     MainFrame* main = mainframe_.get();
     if (main && !main->IsBeingDeleted()) main->text_ctrl_1->SetFocus();
 }
 
-void Tharnok::zoom_overview(ZoomStep step) {
-    const int percent = zoomed(view_.overview, step);
-    if (percent == view_.overview) return;
-    view_.overview = percent;
-    ShowFrame* show = showframe_.get();
-    if (show && !show->IsBeingDeleted()) show->set_zoom(percent);
-    remember_view();
-}
+void Tharnok::zoom_overview(ZoomStep step) { zoom_window(view_.overview, step, showframe_); }
 
-void Tharnok::zoom_messages(ZoomStep step) {
-    const int percent = zoomed(view_.messages, step);
-    if (percent == view_.messages) return;
-    view_.messages = percent;
-    StatusFrame* status = statusframe_.get();
-    if (status && !status->IsBeingDeleted()) status->set_zoom(percent);
-    remember_view();
-}
+void Tharnok::zoom_messages(ZoomStep step) { zoom_window(view_.messages, step, statusframe_); }
 
 void Tharnok::remember_view() {
     const std::string failure = view_.save();

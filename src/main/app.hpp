@@ -113,6 +113,8 @@ private:
     void write_status(const std::string& bytes);
     ShowFrame* make_overview(MainFrame* parent);
     void remember_view();
+    // One zoom step of `window` whose level `kept` is remembered.
+    template <class Window> void zoom_window(int& kept, ZoomStep step, const wxWeakRef<Window>& window);
     void keep_journal();
 
     RuleData data_;

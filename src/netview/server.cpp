@@ -127,20 +127,8 @@ public:
         return static_cast<ssize_t>(size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
-        ip = ip_of(addr);
-        port = port_of(addr);
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
-        ip = ip_of(addr);
-        port = port_of(addr);
-    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { end_of(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { end_of(::getsockname, ip, port); }
     socket_t socket() const override { return sock_; }
 
     // The client has closed its side or the connection broke.
@@ -150,6 +138,14 @@ public:
     }
 
 private:
+    // One end of the connection, as getpeername or getsockname gives it.
+    void end_of(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (query(sock_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+        ip = ip_of(addr);
+        port = port_of(addr);
+    }
     milliseconds left() const {
         return std::chrono::duration_cast<milliseconds>(deadline_ - Clock::now());
     }
