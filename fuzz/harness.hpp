@@ -37,7 +37,7 @@ public:
         if (!::mkdtemp(tmpl.data())) finding("no temporary folder");
         path_ = tmpl;
         fs::copy(THARNOK_FUZZ_DATA, path_, fs::copy_options::recursive);
-        data = RuleData::load(path_.string());
+        data = RuleData::load(DataFolders(path_.string()));
     }
     ~DataFolder() {
         std::error_code ec;

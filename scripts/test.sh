@@ -11,6 +11,10 @@ cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-test && ctest --output-on-failure -j"$jobs")
+# The Debian package, built optimized as users get it, then unpacked and started from
+# an empty folder as an installed program.
+deb=$(scripts/package.sh)
+tests/package/installed_test.sh "$deb" .
 # Everything built once more by clang: it must compile under -Werror too, and the fuzz
 # targets run a short while on the seeds kept in fuzz/corpus.
 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHARNOK_SANITIZE=ON \

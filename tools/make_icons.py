@@ -2,11 +2,15 @@
 """Draws the four window icons of the desktop program from simple shapes.
 
 Run from the repository root; writes tharnok.ico, combatants.ico, status.ico and
-controller.ico there (16, 32 and 48 pixels, 32-bit colour with alpha). The committed
-files come from this script; it needs nothing beyond the standard library.
+controller.ico there (16, 32 and 48 pixels, 32-bit colour with alpha), and the
+program's menu icon as PNG files for the desktop's icon theme in
+packaging/icons/SIZExSIZE/tharnok.png. The committed files come from this script; it
+needs nothing beyond the standard library.
 """
 import math
+import os
 import struct
+import zlib
 
 SUPER = 4  # samples per pixel and axis, for smooth edges
 
@@ -87,6 +91,29 @@ def write_ico(path, canvas, sizes=(16, 32, 48)):
         f.write(out + b"".join(images))
 
 
+def write_png(path, canvas, size):
+    """An 8-bit RGBA PNG; no time stamp or other varying chunk, so the bytes depend
+    on the drawing alone."""
+    rows = canvas.render(size)
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    png = (b"\x89PNG\r\n\x1a\n"
+           + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(raw, 9))
+           + chunk(b"IEND", b""))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# The sizes a desktop's icon theme usually asks for.
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 DARK = (40, 36, 48)
 STEEL = (205, 212, 222)
 GOLD = (214, 168, 52)
@@ -153,3 +180,5 @@ if __name__ == "__main__":
     write_ico("combatants.ico", combatants())
     write_ico("status.ico", status())
     write_ico("controller.ico", controller())
+    for size in THEME_SIZES:
+        write_png("packaging/icons/%dx%d/tharnok.png" % (size, size), tharnok(), size)

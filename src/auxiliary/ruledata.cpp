@@ -231,11 +231,11 @@ Weapon ranged_from_row(const std::string& file, const std::string& key, const Ro
     return w;
 }
 
-RuleData RuleData::load(const std::string& root) {
-    namespace fs = std::filesystem;
+RuleData RuleData::load(const DataFolders& folders) {
+    const std::size_t root = folders.rules_root(datapath);
     auto read = [&](const std::string& file) {
-        const std::string shown = datapath + file;
-        return dictionary((root.empty() ? fs::path(shown) : fs::path(root) / shown).string(), shown);
+        const Located f = folders.under(root, datapath + file);
+        return dictionary(f.path, f.shown);
     };
     RuleData d;
     d.skilltable = read(skillfile);
@@ -244,8 +244,13 @@ RuleData RuleData::load(const std::string& root) {
     d.weaponstable = read(weaponsfile);
     d.weaponskilltable = read(weaponskillfile);
     d.sfpreqstable = read(sfpreqsfile);
-    d.root = root;
+    d.folders = folders;
     return d;
+}
+
+std::string rules_hint(const DataFolders& folders) {
+    return "Die sechs Regeldateien gehören zusammen in einen Ordner " + datapath + "; gesucht wird er " +
+           folders.searched() + ".";
 }
 
 Row RuleData::atlookup(const std::string& skill) const { return find_row(skilltable, skillpath, skill); }

@@ -2,6 +2,7 @@
 // The six rule tables read from "daten/" and the records built from them.
 // Loaded once at start; read-only afterwards. Tests build one from small fixtures.
 
+#include "auxiliary/datafolders.hpp"
 #include "auxiliary/records.hpp"
 #include "auxiliary/rules.hpp"
 
@@ -63,13 +64,18 @@ Armor armor_from_row(const std::string& file, const std::string& key, const Row&
 Weapon melee_from_row(const std::string& file, const std::string& key, const Row& row);
 Weapon ranged_from_row(const std::string& file, const std::string& key, const Row& row);
 
+// What a game master reads when the rule tables cannot be loaded: where they belong
+// and the places that were searched.
+std::string rules_hint(const DataFolders& folders);
+
 class RuleData {
 public:
     RuleData() = default;
 
-    // Reads the six tables from `root` + "daten/" (root empty: the working
-    // directory). A file that is missing or unreadable throws DataError naming it.
-    static RuleData load(const std::string& root = "");
+    // Reads the six tables from the daten/ folder of the first root that has one:
+    // the tables are one set, never mixed from two roots. A file that is missing or
+    // unreadable throws DataError naming it.
+    static RuleData load(const DataFolders& folders = DataFolders());
 
     RuleTable skilltable;
     RuleTable armortable;
@@ -78,9 +84,9 @@ public:
     RuleTable weaponskilltable;
     RuleTable sfpreqstable;
 
-    // The folder that holds daten/, einzelne/ and gruppen/; empty means the
-    // working directory. Archetype and group files are opened relative to it.
-    std::string root;
+    // Where daten/, einzelne/ and gruppen/ are found; archetype and group files are
+    // looked up through it.
+    DataFolders folders;
 
     // The attribute codes that a test of the skill rolls against, unchanged.
     Row atlookup(const std::string& skill) const;

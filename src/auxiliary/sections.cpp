@@ -2,10 +2,8 @@
 #include "auxiliary/sections.hpp"
 
 #include "auxiliary/errors.hpp"
-#include "auxiliary/files.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tharnok {
 
@@ -74,49 +72,7 @@ std::string quoted(const Field& f) {
     return "[" + join(parts, ", ") + "]";
 }
 
-// The line naming the entry `file` of `folder` and why it is not offered; empty when
-// it may be read.
-std::string refusal_line(const std::string& folder, const std::string& file, const std::string& path) {
-    const std::string why = file_refusal(path, FileKind::data);
-    return why.empty() ? why : folder + file + ": " + why + " Die Datei wird nicht angeboten.";
-}
-
-// The names of the folder's ".txt" files. A name that is no UTF-8 text is left out
-// (it would become a fighter's archetype that no save file can hold) and, when
-// `unlisted` is given, described there; so is a file that cannot be read safely.
-std::vector<std::string> list_folder(const std::string& root, const std::string& folder,
-                                     std::vector<std::string>* unlisted = nullptr) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(under_root(root, folder), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
-        std::string n = it->path().filename().string();
-        if (n.size() <= 4 || n.compare(n.size() - 4, 4, ".txt") != 0) continue;
-        if (!valid_utf8(n)) {
-            if (unlisted)
-                unlisted->push_back(folder + shown_bytes(n) + ": Der Dateiname ist " + utf8_fault(n) +
-                                    "; die Datei wird nicht angeboten.");
-            continue;
-        }
-        // A pipe would hang the reader, a device or a huge file fill the memory.
-        if (std::string why = refusal_line(folder, n, it->path().string()); !why.empty()) {
-            if (unlisted) unlisted->push_back(std::move(why));
-            continue;
-        }
-        names.push_back(n.substr(0, n.size() - 4));
-    }
-    std::sort(names.begin(), names.end()); // by byte value: "_" after capitals, umlauts last
-    return names;
-}
-
 } // namespace
-
-std::string under_root(const std::string& root, const std::string& rel) {
-    if (root.empty()) return rel;
-    return (std::filesystem::path(root) / rel).string();
-}
 
 std::string Section::where(std::size_t lineno) const {
     return lineno ? file + ", Zeile " + num_str(lineno) + ": " : file + ": ";
@@ -326,21 +282,13 @@ std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons)
     return weps;
 }
 
-std::vector<std::string> get_Ecombatants(const std::string& root) { return list_folder(root, E_path); }
-std::vector<std::string> get_Kcombatants(const std::string& root) { return list_folder(root, K_path); }
+std::vector<std::string> get_Ecombatants(const DataFolders& folders) { return folders.names(E_path); }
+std::vector<std::string> get_Kcombatants(const DataFolders& folders) { return folders.names(K_path); }
 
-std::string refused_entry(const std::string& root, const std::string& folder, const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
-    const std::string path = under_root(root, folder + name + ".txt");
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
-    return refusal_line(folder, name + ".txt", path);
-}
-
-std::vector<std::string> get_unlisted_files(const std::string& root) {
+std::vector<std::string> get_unlisted_files(const DataFolders& folders) {
     std::vector<std::string> unlisted;
-    list_folder(root, E_path, &unlisted);
-    list_folder(root, K_path, &unlisted);
+    folders.files(E_path, &unlisted);
+    folders.files(K_path, &unlisted);
     std::sort(unlisted.begin(), unlisted.end());
     return unlisted;
 }

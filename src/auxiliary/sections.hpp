@@ -93,18 +93,11 @@ Armor get_beastarmor(Random& rng, const Section& combatvals, const DataLine& lin
 std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons);
 
 // Sorted names (without ".txt") of the archetype and beast files, and of the group
-// files, below `root` (empty: the working directory). A missing folder lists nothing.
-std::vector<std::string> get_Ecombatants(const std::string& root = "");
-std::vector<std::string> get_Kcombatants(const std::string& root = "");
+// files, of every root merged. A missing folder lists nothing.
+std::vector<std::string> get_Ecombatants(const DataFolders& folders);
+std::vector<std::string> get_Kcombatants(const DataFolders& folders);
 // One German line for every file of both folders that the lists leave out: its name
 // is no UTF-8 text, or it cannot be read safely (a pipe, a device, a huge file).
-std::vector<std::string> get_unlisted_files(const std::string& root = "");
-// Why the entry `name` (without ".txt") of `folder` ("einzelne/" or "gruppen/") is
-// left out of the lists although it is there, as that one German line; empty when
-// there is no such entry (or `name` is a path, which never leaves the folder).
-std::string refused_entry(const std::string& root, const std::string& folder, const std::string& name);
-
-// `root` joined with a relative path (the relative path itself when root is empty).
-std::string under_root(const std::string& root, const std::string& rel);
+std::vector<std::string> get_unlisted_files(const DataFolders& folders);
 
 } // namespace tharnok

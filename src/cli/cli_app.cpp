@@ -92,8 +92,8 @@ void report_added(CliApp& app, std::int64_t first) {
 bool cmd_neu(CliApp& app, const std::string& name) {
     Output& out = app.services().out;
     app.session().push_snapshot(); // first, as the add button does: every use is one undo step
-    if (!listed(get_Ecombatants(app.services().data.root), name)) {
-        const std::string refused = refused_entry(app.services().data.root, E_path, name);
+    if (!listed(get_Ecombatants(app.services().data.folders), name)) {
+        const std::string refused = app.services().data.folders.refused(E_path, name);
         out.line(refused.empty() ? "Die Datei " + E_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen."
                                  : refused);
         return true;
@@ -121,8 +121,8 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
         out.line(too_big_group_message());
         return true;
     }
-    if (!listed(get_Kcombatants(app.services().data.root), name)) {
-        const std::string refused = refused_entry(app.services().data.root, K_path, name);
+    if (!listed(get_Kcombatants(app.services().data.folders), name)) {
+        const std::string refused = app.services().data.folders.refused(K_path, name);
         out.line(refused.empty() ? "Die Datei " + K_path + name + ".txt gibt es nicht. \":liste\" zeigt die Namen."
                                  : refused);
         return true;
@@ -144,12 +144,12 @@ bool cmd_gruppe(CliApp& app, const std::string& rest) {
 }
 
 bool cmd_liste(CliApp& app, const std::string&) {
-    const std::string& root = app.services().data.root;
+    const DataFolders& folders = app.services().data.folders;
     auto listing = [](const std::vector<std::string>& names) {
         return names.empty() ? std::string("(keine)") : join(names, ", ");
     };
-    app.services().out.line("Einzelkämpfer und Tiere: " + listing(get_Ecombatants(root)));
-    app.services().out.line("Kampfgruppen: " + listing(get_Kcombatants(root)));
+    app.services().out.line("Einzelkämpfer und Tiere: " + listing(get_Ecombatants(folders)));
+    app.services().out.line("Kampfgruppen: " + listing(get_Kcombatants(folders)));
     return true;
 }
 

@@ -65,7 +65,10 @@ bool next_line(bool interactive, std::string& line) {
 
 // The data checker: one line per problem, then a summary; exit 1 on any problem.
 int check_data_files() {
-    const auto problems = check_data();
+    const DataFolders folders = DataFolders::standard();
+    for (const auto& line : data_sources(folders))
+        std::cout << line << '\n';
+    const auto problems = check_data(folders);
     for (const auto& p : problems)
         std::cout << p << '\n';
     if (problems.empty())
@@ -120,11 +123,11 @@ int run(int argc, char** argv) {
     if (!rng) rng = std::make_unique<EngineRandom>();
 
     RuleData data;
+    const DataFolders folders = DataFolders::standard();
     try {
-        data = RuleData::load();
+        data = RuleData::load(folders);
     } catch (const DataError& e) {
-        std::cerr << "tharnok-cli: " << e.what() << "\n"
-                  << "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n";
+        std::cerr << "tharnok-cli: " << e.what() << "\n" << rules_hint(folders) << "\n";
         return 1;
     }
     StreamOutput out(std::cout);

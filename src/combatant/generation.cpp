@@ -26,8 +26,8 @@ Num charmod(const combatant& c, const Section& s, const char* key) {
 void generate_npc(combatant& c, const std::string& filename) {
     const RuleData& data = c.data();
     Random& rng = c.rng();
-    const std::string shown = E_path + filename + ".txt";
-    SectionMap f = readin(under_root(data.root, shown), shown);
+    const Located file = data.folders.locate(E_path, filename);
+    SectionMap f = readin(file.path, file.shown);
 
     c.name = get_name(f["name"]);
     c.archetype = filename;
@@ -79,7 +79,7 @@ void generate_npc(combatant& c, const std::string& filename) {
         c.verifysf();
     } catch (const DataError& e) {
         // The SF came from this archetype: name it beside the table.
-        throw DataError(shown + ": " + e.what());
+        throw DataError(file.shown + ": " + e.what());
     }
     c.atbias = c.get_atbias();
 }
@@ -87,8 +87,8 @@ void generate_npc(combatant& c, const std::string& filename) {
 void generate_beast(combatant& c, const std::string& filename) {
     const RuleData& data = c.data();
     Random& rng = c.rng();
-    const std::string shown = E_path + filename + ".txt";
-    SectionMap f = beast_readin(under_root(data.root, shown), shown);
+    const Located file = data.folders.locate(E_path, filename);
+    SectionMap f = beast_readin(file.path, file.shown);
     c.beast = true;
 
     c.name = get_name(f["name"]);

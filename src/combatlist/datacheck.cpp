@@ -6,6 +6,7 @@
 #include "combatlist/combatlist.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -41,14 +42,14 @@ std::string quote(const std::string& s) { return "\"" + s + "\""; }
 
 class Checker {
 public:
-    explicit Checker(std::string root) : root_(std::move(root)) {}
+    explicit Checker(DataFolders folders) : folders_(std::move(folders)) {}
 
     std::vector<std::string> run(int runs) {
         load_tables();
         check_tables();
-        for (const auto& line : get_unlisted_files(root_))
+        for (const auto& line : get_unlisted_files(folders_))
             push(line);
-        const auto singles = get_Ecombatants(root_);
+        const auto singles = get_Ecombatants(folders_);
         singles_ = std::set<std::string>(singles.begin(), singles.end());
         // A file with a problem found here is not generated: that would only report
         // the same fault a second time.
@@ -58,17 +59,17 @@ public:
                 check_beast(n);
             else
                 check_archetype(n);
-            if (problems_.size() > before) bad_files_.insert(E_path + n + ".txt");
+            if (problems_.size() > before) bad_files_.insert(folders_.locate(E_path, n).shown);
         }
-        for (const auto& g : get_Kcombatants(root_)) {
+        for (const auto& g : get_Kcombatants(folders_)) {
             const std::size_t before = problems_.size();
             check_group(g);
-            if (problems_.size() > before) bad_files_.insert(K_path + g + ".txt");
+            if (problems_.size() > before) bad_files_.insert(folders_.locate(K_path, g).shown);
         }
         if (tables_complete_) {
             for (const auto& n : singles)
                 generate_single(n, runs);
-            for (const auto& g : get_Kcombatants(root_))
+            for (const auto& g : get_Kcombatants(folders_))
                 generate_group(g, runs);
         }
         return problems_;
@@ -109,11 +110,13 @@ private:
     // ---- rule tables ----
 
     void load_tables() {
+        // The tables' faults name them as "daten/..." of the folder the report names.
+        const std::size_t root = folders_.rules_root(datapath);
         for (const auto& file :
              {skillfile, armorfile, weaponsfile, rweaponsfile, weaponskillfile, sfpreqsfile}) {
             const std::string shown = datapath + file;
             try {
-                rows_[shown] = read_rows(under_root(root_, shown), shown);
+                rows_[shown] = read_rows(folders_.under(root, shown).path, shown);
             } catch (const DataError& e) {
                 push(e.what());
                 tables_complete_ = false;
@@ -129,7 +132,7 @@ private:
                                        Row(r.fields.begin() + 1, r.fields.end()));
             }
         }
-        data_.root = root_;
+        data_.folders = folders_;
     }
 
     RuleTable& table_of(const std::string& file) {
@@ -255,13 +258,13 @@ private:
 
     // ---- archetype, beast and group files ----
 
-    template <typename Read> bool read(const std::string& shown, Read reader, SectionMap& out) {
+    template <typename Read> bool read(const Located& file, Read reader, SectionMap& out) {
         try {
-            out = reader(under_root(root_, shown), shown);
+            out = reader(file.path, file.shown);
             return true;
         } catch (const DataError& e) {
             push(e.what());
-            bad_files_.insert(shown);
+            bad_files_.insert(file.shown);
             return false;
         }
     }
@@ -295,9 +298,10 @@ private:
     }
 
     void check_archetype(const std::string& n) {
-        const std::string shown = E_path + n + ".txt";
+        const Located file = folders_.locate(E_path, n);
+        const std::string& shown = file.shown;
         SectionMap f;
-        if (!read(shown, readin, f)) return;
+        if (!read(file, readin, f)) return;
         check_single_line(f["name"]);
         check_single_line(f["desc"]);
         check_lines(f["attributes"], 3, {1, 2});
@@ -407,9 +411,10 @@ private:
     }
 
     void check_beast(const std::string& n) {
-        const std::string shown = E_path + n + ".txt";
+        const Located file = folders_.locate(E_path, n);
+        const std::string& shown = file.shown;
         SectionMap f;
-        if (!read(shown, beast_readin, f)) return;
+        if (!read(file, beast_readin, f)) return;
         check_single_line(f["name"]);
         check_single_line(f["desc"]);
         const Section& vals = f["combatvals"];
@@ -437,9 +442,10 @@ private:
     }
 
     void check_group(const std::string& g) {
-        const std::string shown = K_path + g + ".txt";
+        const Located file = folders_.locate(K_path, g);
+        const std::string& shown = file.shown;
         SectionMap f;
-        if (!read(shown, group_readin, f)) return;
+        if (!read(file, group_readin, f)) return;
         for (const char* sec : {"single", "fraction"}) {
             check_lines(f[sec], 3, {1, 2});
             for (const auto& line : f[sec].lines) {
@@ -447,7 +453,7 @@ private:
                 if (!singles_.count(n))
                     add(shown, line.lineno, "Es gibt keine Datei " + E_path + n + ".txt.");
                 // A member with a fault of its own would fail every group again.
-                if (bad_files_.count(E_path + n + ".txt")) bad_files_.insert(shown);
+                if (bad_files_.count(folders_.locate(E_path, n).shown)) bad_files_.insert(shown);
             }
         }
     }
@@ -455,7 +461,7 @@ private:
     // ---- generation with random draws ----
 
     void generate_single(const std::string& n, int runs) {
-        const std::string shown = E_path + n + ".txt";
+        const std::string shown = folders_.locate(E_path, n).shown;
         if (bad_files_.count(shown)) return;
         EngineRandom rng(1);
         CollectOutput out;
@@ -477,7 +483,7 @@ private:
     }
 
     void generate_group(const std::string& g, int runs) {
-        const std::string shown = K_path + g + ".txt";
+        const std::string shown = folders_.locate(K_path, g).shown;
         if (bad_files_.count(shown)) return;
         EngineRandom rng(1);
         CollectOutput out;
@@ -495,7 +501,7 @@ private:
         }
     }
 
-    std::string root_;
+    DataFolders folders_;
     RuleData data_;
     bool tables_complete_ = true;
     std::map<std::string, std::vector<NumberedRow>> rows_;
@@ -506,6 +512,55 @@ private:
 
 } // namespace
 
-std::vector<std::string> check_data(const std::string& root, int runs) { return Checker(root).run(runs); }
+std::vector<std::string> check_data(const DataFolders& folders, int runs) { return Checker(folders).run(runs); }
+
+std::vector<std::string> data_sources(const DataFolders& folders) {
+    const auto& roots = folders.roots();
+    auto shown = [&](std::size_t i, const std::string& rel) { return folders.under(i, rel).shown; };
+    // A game master's file in front of a shipped one keeps it from ever being used,
+    // also after an update of the package brings a mended one.
+    auto hides_shipped = [&](std::size_t winner, std::size_t hidden) {
+        return roots[winner].origin != DataOrigin::shipped && roots[hidden].origin == DataOrigin::shipped;
+    };
+    auto has_rules = [&](std::size_t i) {
+        std::error_code ec;
+        return std::filesystem::is_directory(folders.under(i, datapath).path, ec);
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> warnings;
+
+    const std::size_t rules = folders.rules_root(datapath);
+    if (has_rules(rules)) {
+        lines.push_back("Regeltabellen aus " + shown(rules, datapath));
+        for (std::size_t i = rules + 1; i < roots.size(); ++i)
+            if (hides_shipped(rules, i) && has_rules(i))
+                warnings.push_back("Warnung: Die Regeltabellen aus " + shown(rules, datapath) +
+                                   " verdecken die mitgelieferten aus " + shown(i, datapath) + ".");
+    }
+
+    struct Kind {
+        const std::string& folder;
+        const char* what;
+    };
+    for (const Kind& kind : {Kind{E_path, "Einzelkämpfer und Tiere"}, Kind{K_path, "Kampfgruppen"}}) {
+        const auto files = folders.files(kind.folder);
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            std::vector<std::string> names;
+            for (const auto& f : files)
+                if (f.root == i) names.push_back(f.name);
+            if (!names.empty())
+                lines.push_back(std::string(kind.what) + " aus " + shown(i, kind.folder) + ": " + join(names, ", "));
+        }
+        for (const auto& f : files) {
+            const std::string rel = kind.folder + f.name + ".txt";
+            for (std::size_t h : f.hidden)
+                if (hides_shipped(f.root, h))
+                    warnings.push_back("Warnung: " + shown(f.root, rel) + " verdeckt die mitgelieferte Datei " +
+                                       shown(h, rel) + ".");
+        }
+    }
+    lines.insert(lines.end(), warnings.begin(), warnings.end());
+    return lines;
+}
 
 } // namespace tharnok

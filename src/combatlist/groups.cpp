@@ -17,8 +17,8 @@ void combatlist::add_group(const std::string& filename, std::int64_t number) {
 std::vector<std::string> combatlist::compose_group(const std::string& filename, std::int64_t number) {
     // A typed size of millions would build that many names before a single fighter.
     if (number > MAX_GROUP_SIZE) throw Error(too_big_group_message());
-    const std::string shown = K_path + filename + ".txt";
-    SectionMap f = group_readin(under_root(services().data.root, shown), shown);
+    const Located file = services().data.folders.locate(K_path, filename);
+    SectionMap f = group_readin(file.path, file.shown);
     Random& rng = services().rng;
     const Section& single = f["single"];
     const Section& fraction = f["fraction"];

@@ -29,11 +29,12 @@ Tharnok::~Tharnok() { route_.restore(); }
 bool Tharnok::OnInit() {
     // The rule tables are read once, before any window opens; without them no fighter
     // can be made, so a missing or broken file ends the program in order.
+    const DataFolders folders = DataFolders::standard();
     try {
-        data_ = RuleData::load();
+        data_ = RuleData::load(folders);
     } catch (const std::exception& e) {
-        std::cerr << "tharnok: " << fault_text(e) << '\n';
-        dialogs_->error_box(nullptr, fault_text(e) + "\nTharnok wird beendet.",
+        std::cerr << "tharnok: " << fault_text(e) << '\n' << rules_hint(folders) << '\n';
+        dialogs_->error_box(nullptr, fault_text(e) + "\n" + rules_hint(folders) + "\nTharnok wird beendet.",
                             "Tharnok kann nicht starten");
         return false;
     }

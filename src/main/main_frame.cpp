@@ -30,8 +30,8 @@ void say(const std::string& line) { app().services().out.line(line); }
 
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, "Tharnok", wxPoint(800, 550), wxSize(400, 250), wxDEFAULT_FRAME_STYLE) {
-    Ecombatants = get_Ecombatants();
-    Kcombatants = get_Kcombatants();
+    Ecombatants = get_Ecombatants(app().rule_data().folders);
+    Kcombatants = get_Kcombatants(app().rule_data().folders);
     set_icon_from(*this, "tharnok.ico");
 
     auto* menubar = new wxMenuBar();
@@ -179,8 +179,8 @@ void MainFrame::evt_pressE(wxCommandEvent&) {
         }
         // The list can be typed into: only a name the folder lists right now is taken,
         // so a typed path ("../...") never opens a file outside the folder.
-        if (!listed(get_Ecombatants(), *Eselection)) {
-            const std::string refused = refused_entry("", E_path, *Eselection);
+        if (!listed(get_Ecombatants(app().rule_data().folders), *Eselection)) {
+            const std::string refused = app().rule_data().folders.refused(E_path, *Eselection);
             say(refused.empty() ? "Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht." : refused);
             return;
         }
@@ -202,8 +202,8 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
             say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis " + std::to_string(most) + " sein.");
             return;
         }
-        if (!listed(get_Kcombatants(), *Kselection)) {
-            const std::string refused = refused_entry("", K_path, *Kselection);
+        if (!listed(get_Kcombatants(app().rule_data().folders), *Kselection)) {
+            const std::string refused = app().rule_data().folders.refused(K_path, *Kselection);
             say(refused.empty() ? "Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht." : refused);
             return;
         }

@@ -1,6 +1,7 @@
 // The overview window, the message window and the control panel's frame.
 #include "main/frames.hpp"
 
+#include "main/app.hpp"
 #include "main/overview_html.hpp"
 #include "main/wxtext.hpp"
 
@@ -17,8 +18,11 @@
 namespace tharnok {
 
 void set_icon_from(wxTopLevelWindow& window, const std::string& filename) {
-    const wxString path = u8(filename);
-    if (!wxFileExists(path)) return;
+    // Beside the data: in the working directory when run from the sources, in the
+    // installed data folder otherwise.
+    const std::string found = app().rule_data().folders.find(filename);
+    if (found.empty()) return;
+    const wxString path = u8(found);
     wxLogNull quiet; // a broken file must not raise the toolkit's error box
     // The bundle keeps every size the file holds, for title bar and task switcher.
     const wxIconBundle icons(path, wxBITMAP_TYPE_ICO);

@@ -57,17 +57,17 @@ TEST(RuleFiles, DictionaryKeepsTheLaterRowAndLoadNamesAMissingFile) {
     EXPECT_TRUE(t.at("leer").empty());
 
     write_tables(d);
-    RuleData data = RuleData::load(d.str());
+    RuleData data = RuleData::load(DataFolders(d.str()));
     EXPECT_EQ(data.atlookup("Hauptwaffe"), (Row{"MU", "GE", "KK"}));
     std::filesystem::remove(d.path() / "daten/sfpreqs.txt");
-    EXPECT_EQ(message_of([&] { RuleData::load(d.str()); }),
+    EXPECT_EQ(message_of([&] { RuleData::load(DataFolders(d.str())); }),
               "Die Datei daten/sfpreqs.txt fehlt oder kann nicht gelesen werden.");
 }
 
 TEST(RuleFiles, RecordsKeepKindsAndPresencePerVariant) {
     TempDir d;
     write_tables(d);
-    RuleData data = RuleData::load(d.str());
+    RuleData data = RuleData::load(DataFolders(d.str()));
 
     Armor a = data.armorlookup("Zahlen");
     EXPECT_TRUE(std::holds_alternative<std::string>(a.name));
@@ -109,7 +109,7 @@ TEST(RuleFiles, RecordsKeepKindsAndPresencePerVariant) {
 TEST(RuleFiles, LookupErrorsNameFileKeyAndColumn) {
     TempDir d;
     write_tables(d);
-    RuleData data = RuleData::load(d.str()); // the broken rows load without complaint
+    RuleData data = RuleData::load(DataFolders(d.str())); // the broken rows load without complaint
     EXPECT_EQ(message_of([&] { data.weplookup("Kaputt"); }),
               "daten/weapons.txt, Eintrag \"Kaputt\", Spalte 2: \"x\" ist keine ganze Zahl.");
     // A weapon record is copied into the fighter, and so into its save file.
@@ -133,7 +133,7 @@ TEST(RuleFiles, LookupErrorsNameFileKeyAndColumn) {
 TEST(RuleFiles, MoveCheckReadsSingleNamesAndLists) {
     TempDir d;
     write_tables(d);
-    RuleData data = RuleData::load(d.str());
+    RuleData data = RuleData::load(DataFolders(d.str()));
     EXPECT_TRUE(data.move_check("-", "Umwandeln"));
     EXPECT_FALSE(data.move_check("-", "Umwandel"));
     EXPECT_TRUE(data.move_check("Säbel", "Wuchtschlag"));

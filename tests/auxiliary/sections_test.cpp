@@ -114,7 +114,7 @@ TEST(SectionFiles, AnUnknownWeaponPrintsTheChosenLineFirst) {
               "einzelne/x.txt, Zeile 10: In daten/weapons.txt gibt es keinen Eintrag \"Kurzbogen\".");
     // An armor name or a malformed row: the message names the line it came from too.
     env.dir.write("daten/armor.txt", "Kaputt\t1\t2\n");
-    env.data = RuleData::load(env.dir.str());
+    env.data = RuleData::load(DataFolders(env.dir.str()));
     env.uniforms({0.5, 0.5, 0.5});
     EXPECT_EQ(message_of([&] {
                   get_armor(env.rng, env.data, section({{"Leder", "1"}}), section({}));
@@ -159,10 +159,10 @@ TEST(SectionFiles, ListingKeepsExactTxtNamesInByteOrder) {
                           "einzelne/Zorn.txt", "einzelne/notiz", "einzelne/sub/x.txt", "gruppen/Trupp.txt"})
         d.write(n, "#\n");
     std::filesystem::create_directories(d.path() / "einzelne/ordner.txt");
-    EXPECT_EQ(get_Ecombatants(d.str()), (List{"Zorn", "_Wolf", "a", "Ärger"}));
-    EXPECT_EQ(get_Kcombatants(d.str()), (List{"Trupp"}));
+    EXPECT_EQ(get_Ecombatants(DataFolders(d.str())), (List{"Zorn", "_Wolf", "a", "Ärger"}));
+    EXPECT_EQ(get_Kcombatants(DataFolders(d.str())), (List{"Trupp"}));
     TempDir empty;
-    EXPECT_TRUE(get_Ecombatants(empty.str()).empty());
+    EXPECT_TRUE(get_Ecombatants(DataFolders(empty.str())).empty());
 }
 
 TEST(SectionFiles, ErrorsInAChosenLineCountFieldsAsInTheFile) {

@@ -82,8 +82,44 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
 
 TEST(CliData, ShippedDataPassesTheChecker) {
     CliRun r = run_in(THARNOK_SOURCE_DIR, "--check-data");
-    EXPECT_EQ(r.out, "Keine Probleme gefunden.\n");
+    EXPECT_EQ(r.out.rfind("Regeltabellen aus daten/\nEinzelkämpfer und Tiere aus einzelne/: Armbrustschütze, "
+                          "Bandit, ",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\nKampfgruppen aus gruppen/: Kultzirkel, "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "Keine Probleme gefunden.\n");
     EXPECT_EQ(r.status, 0);
+}
+
+TEST(CliData, AnEmptyWorkingDirectoryTakesTheUsersDataFolder) {
+    // Rule tables and a beast in the user's folder, the archetype in the working
+    // directory: the lists merge both, the tables come from where they are.
+    TempDir work, user;
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, user.path() / "tharnok",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(work.path() / "einzelne");
+    std::filesystem::rename(user.path() / "tharnok/einzelne/Wache.txt", work.path() / "einzelne/Wache.txt");
+    const std::string env = "XDG_DATA_HOME='" + user.str() + "'";
+    const std::string mine = user.str() + "/tharnok/";
+
+    CliRun r = run_cli("", "--check-data", work.str(), true, env);
+    EXPECT_EQ(r.out, "Regeltabellen aus " + mine + "daten/\n"
+                     "Einzelkämpfer und Tiere aus einzelne/: Wache\n"
+                     "Einzelkämpfer und Tiere aus " + mine + "einzelne/: _Wolf\n"
+                     "Kampfgruppen aus " + mine + "gruppen/: Wachtrupp\n"
+                     "Keine Probleme gefunden.\n");
+    EXPECT_EQ(r.status, 0);
+    r = run_cli(":liste\n:gruppe Wachtrupp 2\n", "--seed 3", work.str(), true, env);
+    EXPECT_EQ(r.out.rfind("Einzelkämpfer und Tiere: Wache, _Wolf\nKampfgruppen: Wachtrupp\nHinzugefügt: 1 ", 0), 0u)
+        << r.out;
+    EXPECT_EQ(r.status, 0);
+
+    // A fault in the user's file is named with its whole path.
+    user.write("tharnok/einzelne/_Wolf.txt", "Wolf\n");
+    r = run_cli(":neu _Wolf\n", "", work.str(), true, env);
+    EXPECT_EQ(r.out.rfind("Der Befehl wurde abgebrochen: " + mine + "einzelne/_Wolf.txt, Zeile 1: ", 0), 0u)
+        << r.out;
 }
 
 TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
@@ -98,6 +134,9 @@ TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
                                    "weapons\nBiss\t1;1\t5;1\tQ\n#sfs\n");
     CliRun r = run_in(d.str(), "--check-data");
     EXPECT_EQ(r.out,
+              "Regeltabellen aus daten/\n"
+              "Einzelkämpfer und Tiere aus einzelne/: Wache, _Ratte, _Wolf\n"
+              "Kampfgruppen aus gruppen/: Wachtrupp\n"
               "daten/weapons.txt, Zeile 7, Eintrag \"Keule\", Spalte 1: Der Waffentyp \"Knüppel\" hat keine "
               "Zeile in daten/weaponskills.txt.\n"
               "daten/weapons.txt, Zeile 7, Eintrag \"Keule\", Spalte 4: die KK-Stufe von TP/KK ist 0; der "
@@ -113,7 +152,7 @@ TEST(CliData, BrokenCopyIsReportedWithFileAndLine) {
 }
 
 TEST(CliData, EveryShippedGroupOfFifteenPlaysARound) {
-    const auto groups = get_Kcombatants(THARNOK_SOURCE_DIR);
+    const auto groups = get_Kcombatants(DataFolders(THARNOK_SOURCE_DIR));
     ASSERT_FALSE(groups.empty());
     for (const auto& g : groups) {
         CliRun r = run_in(THARNOK_SOURCE_DIR, "--seed 7", ":gruppe " + g + " 15\nkr\nkr\n");
@@ -128,9 +167,16 @@ TEST(CliData, AMissingRuleTableStopsTheStart) {
     TempDir d;
     std::filesystem::copy(tharnok::testing::FIXTURE_DATA, d.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(d.path() / "daten/armor.txt");
-    CliRun r = run_in(d.str(), "", "kr\n");
+    // The tables are one set: the user's complete set does not fill the gap.
+    TempDir user;
+    std::filesystem::copy(tharnok::testing::FIXTURE_DATA, user.path() / "tharnok",
+                          std::filesystem::copy_options::recursive);
+    CliRun r = run_cli("kr\n", "", d.str(), true, "XDG_DATA_HOME='" + user.str() + "'");
+    const std::string installed = std::filesystem::path(THARNOK_CLI).parent_path().parent_path().string();
     EXPECT_EQ(r.out, "tharnok-cli: Die Datei daten/armor.txt fehlt oder kann nicht gelesen werden.\n"
-                     "Die sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
+                     "Die sechs Regeldateien gehören zusammen in einen Ordner daten/; gesucht wird er im "
+                     "Arbeitsverzeichnis, in " + user.str() + "/tharnok/ und in " + installed +
+                         "/share/tharnok/.\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -151,7 +197,9 @@ TEST(CliData, PipesDevicesAndHugeFilesInTheDataFoldersAreRefusedAtOnce) {
     const std::string left_out = " Die Datei wird nicht angeboten.\n";
 
     CliRun check = run_in(d.str(), "--check-data");
-    EXPECT_EQ(check.out, "einzelne/Fifo.txt: " + pipe + left_out + "einzelne/Null.txt: " + pipe + left_out +
+    EXPECT_EQ(check.out, "Regeltabellen aus daten/\nEinzelkämpfer und Tiere aus einzelne/: Wache, _Wolf\n"
+                         "Kampfgruppen aus gruppen/: Wachtrupp\n"
+                         "einzelne/Fifo.txt: " + pipe + left_out + "einzelne/Null.txt: " + pipe + left_out +
                              "einzelne/Riesig.txt: " + huge + left_out + "gruppen/Fifo.txt: " + pipe + left_out +
                              "4 Probleme gefunden.\n");
     EXPECT_EQ(check.status, 1);
@@ -166,8 +214,11 @@ TEST(CliData, PipesDevicesAndHugeFilesInTheDataFoldersAreRefusedAtOnce) {
     std::filesystem::remove(at("daten/armor.txt"));
     ASSERT_EQ(::mkfifo(at("daten/armor.txt").c_str(), 0644), 0);
     CliRun start = run_in(d.str(), "", "kr\n");
-    EXPECT_EQ(start.out, "tharnok-cli: Kann nicht lesen: daten/armor.txt: " + pipe +
-                             "\nDie sechs Regeldateien gehören in den Ordner daten/ des Arbeitsverzeichnisses.\n");
+    EXPECT_EQ(start.out.rfind("tharnok-cli: Kann nicht lesen: daten/armor.txt: " + pipe +
+                                  "\nDie sechs Regeldateien gehören zusammen in einen Ordner daten/; ",
+                              0),
+              0u)
+        << start.out;
     EXPECT_EQ(start.status, 1);
 
     // The script of random numbers, the same way.

@@ -142,7 +142,7 @@ TEST(Generation, SpecialAbilitiesShapeTheDerivedValues) {
         DataEnv env;
         env.dir.write("daten/armor.txt",
                       fixture("daten/armor.txt") + "Schwer\t0\t4\t4\t4\t3\t3\t3\t3\t4\t4\n");
-        env.data = RuleData::load(env.dir.str());
+        env.data = RuleData::load(DataFolders(env.dir.str()));
         env.dir.write("einzelne/Probe.txt",
                       guard_with(k.sfs, {{"Gambeson\t1", k.armor_line}, {"MU\t12\t1\nKL", "MU\t10\t1\nKL"}}));
         guard_draws(env, k.sfs.size(), k.dice);

@@ -12,7 +12,7 @@ namespace {
 
 struct Melee : ::testing::Test {
     FakeSurroundings env;
-    Melee() { env.data = RuleData::load(FIXTURE_DATA); }
+    Melee() { env.data = RuleData::load(DataFolders(FIXTURE_DATA)); }
 
     // "Wache": sword in the right hand (AT 12.0, PA 12.0), initiative 10.0.
     combatant& wache(std::vector<std::string> sfs = {}) {

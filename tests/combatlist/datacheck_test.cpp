@@ -22,7 +22,7 @@ TEST(DataCheck, ArchetypeMistakesAreNamedByLine) {
                                          "#sidewep\nDolch\t1\tDolche\n#sfs\nParierwaffen II\t50\n");
     const std::string f = "einzelne/Fehler.txt";
     EXPECT_EQ(
-        check_data(env.dir.str(), 5),
+        check_data(DataFolders(env.dir.str()), 5),
         (std::vector<std::string>{
             f + ", Zeile 5: Abschnitt \"desc\": die Zeile enthält einen Tabulator; nur der Text "
                 "davor wird verwendet.",
@@ -50,7 +50,7 @@ TEST(DataCheck, RuleTableFaultsNameFileLineKeyAndColumn) {
     env.dir.write("daten/weapons.txt", "-\tHand\t1;0\t0;0\t14;5\t0\tH\t0\te\t0;0\n"
                                        "Keule\tHiebwaffe\t100000;2\t0;0\t12;3\t0\tN\t2\tx\t-20;-20\n");
     env.dir.write("daten/sfpreqs.txt", "Eisern\tKO;viel\tZäh\n");
-    const auto problems = check_data(env.dir.str(), 1);
+    const auto problems = check_data(DataFolders(env.dir.str()), 1);
     const std::vector<std::string> expected = {
         "daten/weapons.txt, Zeile 1, Eintrag \"-\", Spalte 1: Der Waffentyp \"Hand\" hat keine Zeile in "
         "daten/weaponskills.txt.",
@@ -85,7 +85,7 @@ TEST(DataCheck, ATwoHandedWeaponNeedsAnEmptyLeftSheath) {
         text.find(from), from.size(),
         "Schwert\t1\tSchwerter\nZweihänder\t1\tSchwerter\n#leftwep\n-\t1\t-\nHolzschild\t1\tSchwerter\n");
     env.dir.write("einzelne/Wache.txt", text);
-    EXPECT_EQ(check_data(env.dir.str(), 1),
+    EXPECT_EQ(check_data(DataFolders(env.dir.str()), 1),
               std::vector<std::string>{
                   "einzelne/Wache.txt, Zeile 27: Die Zweihandwaffe \"Zweihänder\" lässt "
                   "keine Hand frei für \"Holzschild\" aus dem Abschnitt \"leftwep\" (Zeile 30)."});
@@ -102,7 +102,7 @@ TEST(DataCheck, WhatNoSaveFileCouldHoldIsAProblem) {
     env.dir.write("einzelne/J\xF6rg.txt", wolf);
     env.dir.write("gruppen/B\xE4ren.txt", "#B\n#x\n");
     env.dir.write("einzelne/_Latin.txt", std::string(wolf).replace(wolf.find("\nWolf\n"), 6, "\nW\xF6lfin\n"));
-    EXPECT_EQ(check_data(env.dir.str(), 3),
+    EXPECT_EQ(check_data(DataFolders(env.dir.str()), 3),
               (std::vector<std::string>{
                   "einzelne/J\\xF6rg.txt: Der Dateiname ist kein gültiges UTF-8 (Byte 0xF6 an Stelle 2); die "
                   "Datei wird nicht angeboten.",

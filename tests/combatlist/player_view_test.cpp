@@ -116,14 +116,14 @@ TEST(PlayerView, EveryFieldOfTheRecordIsShownOrHidden) {
 // A generated encounter after a few rounds: changing every hidden value of every
 // fighter leaves the view as it was, and no hidden text appears in it.
 TEST(PlayerView, NoHiddenValueReachesTheView) {
-    RuleData data = RuleData::load(ROOT);
+    RuleData data = RuleData::load(DataFolders(ROOT));
     CollectOutput out;
     EngineRandom rng(23);
     Services services{rng, out, data};
     combatlist list(services);
-    for (const auto& name : get_Ecombatants(ROOT))
+    for (const auto& name : get_Ecombatants(DataFolders(ROOT)))
         list.add_combatant(name);
-    for (const auto& group : get_Kcombatants(ROOT))
+    for (const auto& group : get_Kcombatants(DataFolders(ROOT)))
         list.add_group(group, 3);
     list.process("add Hagen 12 pw2");
     list.process("add Brin 9");

@@ -13,7 +13,7 @@ namespace {
 const std::string ROOT = std::string(THARNOK_SOURCE_DIR) + "/";
 
 struct Shipped {
-    RuleData data = RuleData::load(ROOT);
+    RuleData data = RuleData::load(DataFolders(ROOT));
     CollectOutput out;
 };
 
@@ -23,7 +23,7 @@ struct Shipped {
 // the names into fighters. So every seed composes, and one seed generates them all.
 TEST(ShippedData, EveryGroupGivesTheAskedNumberAtEveryCount) {
     Shipped s;
-    const auto groups = get_Kcombatants(ROOT);
+    const auto groups = get_Kcombatants(DataFolders(ROOT));
     ASSERT_FALSE(groups.empty());
     for (const auto& g : groups) {
         for (std::uint64_t seed = 1; seed <= 50; ++seed) {
@@ -82,7 +82,7 @@ TEST(ShippedData, NoArchetypeIsUnhurtableByALongsword) {
     const Weapon sword = s.data.weplookup("Langschwert");
     const double best = sword.TP[0].value() * 6 + sword.TP[1].value();
     ASSERT_EQ(best, 10.0);
-    for (const auto& n : get_Ecombatants(ROOT)) {
+    for (const auto& n : get_Ecombatants(DataFolders(ROOT))) {
         if (n.front() == '_') continue;
         const std::string shown = E_path + n + ".txt";
         SectionMap f = readin(ROOT + shown, shown);

@@ -281,6 +281,34 @@ TEST_F(DeskTest, AddingOneFighterRendersThePageBeforeAnyCommandLine) {
     EXPECT_EQ(app().list1().combatants.size(), 1u);
 }
 
+TEST_F(DeskTest, TheAddListsShowTheUsersOwnFilesBesideTheShippedOnes) {
+    // The game master's own archetype and group, in their data folder; the shipped set
+    // in the working directory.
+    std::string bandit = read_file("einzelne/Bandit.txt");
+    const std::string named = "#name\nBandit\n";
+    ASSERT_NE(bandit.find(named), std::string::npos);
+    write_file("mine/einzelne/Hexe.txt", bandit.replace(bandit.find(named), named.size(), "#name\nHexe\n"));
+    write_file("mine/gruppen/Hexenzirkel.txt", "#Z\n#single\n#fraction\nHexe\t1\t0\n");
+    const DataFolders kept = app().rule_data().folders;
+    app().rule_data().folders = DataFolders({DataRoot{}, DataRoot{(scratch_ / "mine").string(), DataOrigin::user}});
+    halt();
+    boot_with_seeded_dice();
+    const auto& names = main().Ecombatants;
+    EXPECT_NE(std::find(names.begin(), names.end(), "Hexe"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Bandit"), names.end());
+    EXPECT_EQ(main().combo_box_2_copy->GetCount(), names.size());
+    EXPECT_NE(std::find(main().Kcombatants.begin(), main().Kcombatants.end(), "Hexenzirkel"),
+              main().Kcombatants.end());
+    choose(main().combo_box_2, "Hexenzirkel");
+    choose(main().combo_box_2_copy, "Hexe");
+    press(main().button_1);
+    press(main().button_2);
+    app().rule_data().folders = kept;
+    ASSERT_EQ(app().list1().combatants.size(), 2u);
+    EXPECT_EQ(app().list1().combatants.at(1).name, "Hexe");
+    EXPECT_EQ(app().list1().combatants.at(2).archetype, "Hexe");
+}
+
 TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
     press(main().button_1);
     EXPECT_EQ(new_messages(), "Bitte zuerst einen Einzelkämpfer auswählen.\n");

@@ -30,7 +30,7 @@ std::vector<std::string> archetypes() {
 struct RealEnv {
     EngineRandom rng{20240611};
     CollectOutput out;
-    RuleData data = RuleData::load(ROOT);
+    RuleData data = RuleData::load(DataFolders(ROOT));
     Services services{rng, out, data};
 };
 

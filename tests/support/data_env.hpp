@@ -14,7 +14,7 @@ struct DataEnv : Env {
     TempDir dir;
     DataEnv() {
         std::filesystem::copy(FIXTURE_DATA, dir.path(), std::filesystem::copy_options::recursive);
-        data = RuleData::load(dir.str());
+        data = RuleData::load(DataFolders(dir.str()));
     }
     // Draws that end up on the given die faces, in order (several dice at once).
     void uniforms(std::initializer_list<double> us) {

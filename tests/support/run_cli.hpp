@@ -17,10 +17,10 @@ struct CliRun {
     int status;
 };
 
-// `dir` empty: the test's working directory. Tests run in parallel processes, so
-// every input file gets a name of its own.
+// `dir` empty: the test's working directory; `env` ("NAME='value' ...") is set for the
+// run alone. Tests run in parallel processes, so every input file gets a name of its own.
 inline CliRun run_cli(const std::string& input, const std::string& args = "", const std::string& dir = "",
-                      bool with_stderr = false) {
+                      bool with_stderr = false, const std::string& env = "") {
     static int calls = 0;
     // The process id keeps two test runs apart that share the temporary folder.
     const std::string in_path = ::testing::TempDir() + "cli_" +
@@ -29,6 +29,7 @@ inline CliRun run_cli(const std::string& input, const std::string& args = "", co
     std::ofstream(in_path, std::ios::binary) << input;
     std::string cmd = std::string(THARNOK_CLI) + " " + args + " < '" + in_path + "'" +
                       (with_stderr ? " 2>&1" : " 2>/dev/null");
+    if (!env.empty()) cmd = env + " " + cmd;
     if (!dir.empty()) cmd = "cd '" + dir + "' && " + cmd;
     CliRun r{"", -1};
     FILE* p = popen(cmd.c_str(), "r");
