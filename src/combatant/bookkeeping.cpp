@@ -63,7 +63,7 @@ void combatant::set_pc_values(Num lep_value, Num rs, Num ko) {
     Armor a;
     a.name = std::string("Rüstung");
     for (Zone z : all_keys<Zone>())
-        a.zone_ref(key_name(z)) = rs;
+        a.zones[z] = rs;
     a.RS = rs;
     armor = a;
     wthresh = get_wthresh();
