@@ -211,6 +211,13 @@ std::optional<double> parse_decimal(std::string_view s) {
     return v;
 }
 
+std::string with_decimal_point(std::string_view s) {
+    std::string out(s);
+    for (auto& ch : out)
+        if (ch == ',') ch = '.';
+    return out;
+}
+
 std::optional<std::string> too_large_number(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size()) {

@@ -115,6 +115,9 @@ bool is_unsigned_int(std::string_view s);
 bool is_signed_int(std::string_view s);
 // A decimal number: optional sign, digits, optional "." fraction (also ".5", "5.").
 std::optional<double> parse_decimal(std::string_view s);
+// A real as typed at the table: the German decimal comma written as the point
+// ("14,5" -> "14.5"); anything else unchanged.
+std::string with_decimal_point(std::string_view s);
 // A whole number with optional sign; nullopt when malformed or out of range.
 std::optional<std::int64_t> parse_int(std::string_view s);
 // The largest magnitude of a number typed at the command line or written in a data

@@ -7,8 +7,18 @@
 
 namespace tharnok {
 
-EngineRandom::EngineRandom() : engine_(std::random_device{}()) {}
-EngineRandom::EngineRandom(unsigned long long seed) : engine_(seed) {}
+std::uint64_t fresh_seed() {
+    // One device value alone is 32 bits: among a hundred thousand runs two would
+    // likely roll the same dice.
+    std::random_device device;
+    std::seed_seq sequence{device(), device(), device(), device()};
+    std::uint32_t words[2];
+    sequence.generate(words, words + 2);
+    return (static_cast<std::uint64_t>(words[0]) << 32) | words[1];
+}
+
+EngineRandom::EngineRandom() : EngineRandom(fresh_seed()) {}
+EngineRandom::EngineRandom(std::uint64_t seed) : seed_(seed), engine_(seed) {}
 
 double EngineRandom::uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
 

@@ -2,8 +2,10 @@
 // The one random source of the program, always injected: rules take it from the
 // services of their combat list, never from a global.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace tharnok {
@@ -15,17 +17,26 @@ public:
     virtual double uniform() = 0;
     // A normal draw with the given mean and standard deviation.
     virtual double normal(double mean, double sd) = 0;
+    // The number that starts these draws again (tharnok-cli --seed); none for a
+    // source that is no seeded engine.
+    virtual std::optional<std::uint64_t> seed() const { return std::nullopt; }
 };
+
+// A seed of the engine's whole seed width (64 bits), mixed by a seed sequence from
+// several values of the system's random device.
+std::uint64_t fresh_seed();
 
 // The program's default: a standard engine seeded from the system, or from a seed.
 class EngineRandom final : public Random {
 public:
     EngineRandom();
-    explicit EngineRandom(unsigned long long seed);
+    explicit EngineRandom(std::uint64_t seed);
     double uniform() override;
     double normal(double mean, double sd) override;
+    std::optional<std::uint64_t> seed() const override { return seed_; }
 
 private:
+    std::uint64_t seed_;
     std::mt19937_64 engine_;
 };
 

@@ -18,6 +18,7 @@ CliApp::CliApp(Services& services) : services_(services), session_(services) {}
 
 bool CliApp::keep_journal(const std::filesystem::path& file) {
     journal_ = Journal(file);
+    journal_.keep_seed(services_.rng.seed());
     if (journal_.file().empty()) return false; // none wanted, or another run keeps it
     // Set aside before the first command writes the new run's encounter over it.
     std::filesystem::path aside = file;

@@ -6,10 +6,13 @@
 #include "netview/qr.hpp"
 #include "netview/server.hpp"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <editline/readline.h>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -51,6 +54,19 @@ std::unique_ptr<Random> read_script(const std::string& path, std::string& error)
         rng->push(*v);
     }
     return rng;
+}
+
+// A seed is any number of the engine's 64 bits, as every unseeded run names its own.
+std::string read_seed(const std::string& text, std::uint64_t& seed) {
+    if (!is_unsigned_int(text)) return "--seed braucht eine ganze Zahl ab 0.";
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec == std::errc::result_out_of_range) {
+        const std::string shown = text.size() > 40 ? text.substr(0, 40) + "…" : text;
+        return "--seed: Die Zahl " + shown + " ist zu groß (höchstens " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ").";
+    }
+    if (ec != std::errc() || end != text.data() + text.size()) return "--seed braucht eine ganze Zahl ab 0.";
+    return "";
 }
 
 bool next_line(bool interactive, std::string& line) {
@@ -98,9 +114,9 @@ int run(int argc, char** argv) {
                    i + 1 >= argc) {
             return usage_error(arg + " braucht einen Wert.");
         } else if (arg == "--seed") {
-            auto seed = parse_int(argv[++i]);
-            if (!seed || *seed < 0) return usage_error("--seed braucht eine ganze Zahl ab 0.");
-            rng = std::make_unique<EngineRandom>(static_cast<unsigned long long>(*seed));
+            std::uint64_t seed = 0;
+            if (std::string error = read_seed(argv[++i], seed); !error.empty()) return usage_error(error);
+            rng = std::make_unique<EngineRandom>(seed);
         } else if (arg == "--spieleransicht") {
             auto port = parse_int(argv[++i]);
             if (!port || *port < 0 || *port > 65535)
@@ -120,7 +136,8 @@ int run(int argc, char** argv) {
     if (!view_port && (!view_addresses.empty() || naming == EnemyNames::numbered))
         return usage_error("--spieleransicht-adresse und --gegner-nummern gehören zu --spieleransicht PORT.");
     if (check) return check_data_files();
-    if (!rng) rng = std::make_unique<EngineRandom>();
+    const bool fresh_dice = !rng;
+    if (fresh_dice) rng = std::make_unique<EngineRandom>();
 
     RuleData data;
     const DataFolders folders = DataFolders::standard();
@@ -130,6 +147,8 @@ int run(int argc, char** argv) {
         std::cerr << "tharnok-cli: " << e.what() << "\n" << rules_hint(folders) << "\n";
         return 1;
     }
+    // Named before anything is rolled, so that --seed replays this run's dice.
+    if (fresh_dice) std::cerr << "Startwert der Würfel: " << *rng->seed() << '\n';
     StreamOutput out(std::cout);
     Services services{*rng, out, data};
     CliApp app(services);

@@ -50,8 +50,8 @@ void combatant::refresh_ini() { status.actionini = status.initiative; }
 
 void combatant::change_ini(Num amount) {
     status.initiative += amount;
-    // The floor is the whole number 0, whatever kind the initiative had.
-    if (status.initiative < Num(0)) status.initiative = Num(0);
+    // The floor is the real 0.0: the initiative is a real like every other one.
+    if (status.initiative < Num(0)) status.initiative = Num(0.0);
     status.actionini += amount;
 }
 

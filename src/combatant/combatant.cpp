@@ -85,6 +85,9 @@ void combatant::update_posture(Posture posture) {
 
 void combatant::update_combatstatus(Overall s) {
     Overall& overall = combatstatus.overall;
+    // A stun with rounds left outlasts whatever else offers "normal" (a long action
+    // done, standing up): only its own counter ends it.
+    if (s == Overall::normal && overall == Overall::stunned && status.stun > Num(0)) return;
     if (s == Overall::normal && overall == Overall::stunned) {
         say("%s kann wieder kämpfen!", {name});
         // A fighter still down or with a useless arm shows that, not "normal".

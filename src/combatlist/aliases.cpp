@@ -28,10 +28,7 @@ std::string get_prefixed_alias(std::string_view token, std::string_view key) {
 
 std::optional<double> parse_damage_multiplier(std::string_view token) {
     if (token.empty() || token[0] != 'x') return std::nullopt;
-    std::string rest(token.substr(1));
-    for (auto& ch : rest)
-        if (ch == ',') ch = '.';
-    return parse_decimal(rest);
+    return parse_decimal(with_decimal_point(token.substr(1)));
 }
 
 } // namespace tharnok

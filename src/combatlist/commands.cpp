@@ -408,8 +408,9 @@ void target_disarm(combatlist& cl, std::int64_t, combatant& c, Tokens& t) {
 void general_add(combatlist& cl, Tokens& t) {
     if (!t.has_next() || t.peek().empty()) return cl.unknown_command();
     std::string name = t.take();
-    if (!t.has_next() || !parse_decimal(t.peek())) return cl.unknown_command();
-    std::string ini = t.take();
+    if (!t.has_next() || !parse_decimal(with_decimal_point(t.peek()))) return cl.unknown_command();
+    // Kept with the point, as the record's initiative text is read again later.
+    const std::string ini = with_decimal_point(t.take());
     // A real has no digit limit of its own; the initiative stays within the rules' range.
     if (!within_range(Num(*parse_decimal(ini)))) return cl.out().line("Die Initiative wäre zu groß.");
     Scalar extra = Num(0);

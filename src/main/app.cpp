@@ -78,7 +78,8 @@ void Tharnok::start() {
     }
 
     // 1. A fresh encounter, no history, no undo stack.
-    rng_ = next_rng_ ? std::move(next_rng_) : std::make_unique<EngineRandom>();
+    const bool fresh_dice = !next_rng_;
+    rng_ = fresh_dice ? std::make_unique<EngineRandom>() : std::move(next_rng_);
     session_.reset();
     services_ = std::make_unique<Services>(Services{*rng_, out_, data_});
     session_ = std::make_unique<Session>(*services_);
@@ -121,19 +122,36 @@ void Tharnok::start() {
 
     // 7. From here on every text lands in the message window.
     route_.route(&status_buf_);
+    // The first line names the dice, so that tharnok-cli --seed can roll them again.
+    if (fresh_dice) {
+        std::cout << "Startwert der Würfel: " << *rng_->seed() << '\n';
+        std::cout.flush();
+    }
 
     keep_journal();
+    show_fighters_on_panel(); // a restored fight's
 
     // The game master types from the first moment: the keys go to the command line,
-    // not to an add button that a blank would press.
+    // not to an add button that a blank would press, and the main window is the
+    // active one, not the message window shown last or the recovery question.
+    focus_command_line();
+}
+
+void Tharnok::focus_command_line() {
+    MainFrame* main = mainframe_.get();
+    if (!main || main->IsBeingDeleted()) return;
+    main->Raise();
     main->text_ctrl_1->SetFocus();
 }
 
 void Tharnok::keep_journal() {
     journal_ = Journal(next_journal_file_ ? *next_journal_file_ : Journal::state_file("desktop.thk"));
+    journal_.keep_seed(rng_->seed());
     if (journal_.left_behind()) {
         // A run that ended without closing the main window (a crash, a killed
         // process, a power cut) left its encounter; nothing has been done in this one yet.
+        // The question opens over the active main window, so it has the keys at once.
+        focus_command_line();
         const bool restore = dialogs_->ask_yes_no(
             mainframe_.get(),
             "Tharnok wurde zuletzt nicht regulär beendet. Soll der Kampf von damals wiederhergestellt werden?",
@@ -151,6 +169,7 @@ void Tharnok::keep_journal() {
     }
     session_->on_change = [this](const combatlist& list) {
         render_players();
+        show_fighters_on_panel();
         const std::string failure = journal_.write(list);
         // Said once a run: the fight goes on, it is only not kept against a crash.
         if (!failure.empty() && !journal_failure_said_) {
@@ -182,11 +201,17 @@ void Tharnok::reopen_overview() {
     show->Raise();
 }
 
+void Tharnok::show_fighters_on_panel() {
+    ControlFrame* control = controlframe_.get();
+    if (control && !control->IsBeingDeleted()) control->show_fighters(fighter_entries(list1()));
+}
+
 void Tharnok::reopen_controlframe() {
     ControlFrame* control = controlframe_.get();
     if (!control || control->IsBeingDeleted()) {
         control = new ControlFrame();
         controlframe_ = control;
+        show_fighters_on_panel();
     }
     control->Show();
     control->Raise();
@@ -257,11 +282,6 @@ void Tharnok::set_enemy_names(EnemyNames naming) {
 }
 
 void Tharnok::zoom_players(ZoomStep step) { zoom_window(view_.players, step, playerframe_); }
-
-void Tharnok::focus_command_line() {
-    MainFrame* main = mainframe_.get();
-    if (main && !main->IsBeingDeleted()) main->text_ctrl_1->SetFocus();
-}
 
 void Tharnok::zoom_overview(ZoomStep step) { zoom_window(view_.overview, step, showframe_); }
 

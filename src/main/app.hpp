@@ -63,6 +63,10 @@ public:
     // Runs a button or menu action; a fault in it is one German line, not the end.
     void guarded(const std::function<void()>& action);
     void push_snapshot();
+    // The keys go back to where the game master types: the main window comes to the
+    // front with the focus on its command line (after every button, menu item and
+    // dialog, so a blank or Enter never presses a button again by chance).
+    void focus_command_line();
     // Moves the message window's insertion point to the end of its text.
     void to_end_of_messages();
     // Scrolls the message window so that its newest line is in view.
@@ -90,8 +94,8 @@ public:
     EnemyNames enemy_names() const { return enemy_names_; }
     void set_enemy_names(EnemyNames naming);
     void zoom_players(ZoomStep step);
-    // After a menu item or a dialog the game master types on.
-    void focus_command_line();
+    // The control panel's fighter lists brought up to date (after every change).
+    void show_fighters_on_panel();
 
     combatlist& list1() { return session_->list(); }
     Session& session() { return *session_; }

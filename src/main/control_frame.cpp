@@ -2,6 +2,8 @@
 #include "main/app.hpp"
 #include "main/wxtext.hpp"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -30,14 +32,32 @@ wxComboBox* list(wxWindow* parent, const std::vector<std::string>& choices, cons
     return box;
 }
 
+// Filled with the fighters held (show_fighters); two digits need room beside the
+// toolkit's drop-down button (as in the main window's number list).
 wxComboBox* fighter_list(wxWindow* parent, const char* tooltip) {
-    // Two digits need room beside the toolkit's drop-down button (as in the main
-    // window's number list).
-    return list(parent, PanelChoices::get().targetlist, "", wxSize(70, 20), tooltip);
+    return list(parent, {}, "", wxSize(70, 20), tooltip);
+}
+
+// The size a control needs in the font it has now: a list wide enough for its
+// longest entry beside the drop-down button, a button for its label, and every
+// control tall enough for a line of its text; never below the size it was laid out
+// with.
+wxSize fitted(wxWindow* control, wxSize design) {
+    int width = design.GetWidth();
+    if (auto* box = dynamic_cast<wxComboBox*>(control)) {
+        int widest = 0;
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            widest = std::max(widest, box->GetTextExtent(box->GetString(i)).GetWidth());
+        width = std::max(width, box->GetSizeFromTextSize(widest).GetWidth());
+    } else if (dynamic_cast<wxButton*>(control)) {
+        control->InvalidateBestSize();
+        width = std::max(width, control->GetBestSize().GetWidth());
+    }
+    return wxSize(width, std::max(design.GetHeight(), control->GetCharHeight() + 6));
 }
 
 wxTextCtrl* field(wxWindow* parent, wxSize min, const char* tooltip, const char* value = "") {
-    auto* text = new wxTextCtrl(parent, wxID_ANY, u8(value));
+    auto* text = new wxTextCtrl(parent, wxID_ANY, u8(value), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     text->SetMinSize(min);
     tip(text, tooltip);
     return text;
@@ -57,6 +77,8 @@ wxCheckBox* tick(wxWindow* parent, const char* label, const char* tooltip = null
 }
 
 std::string text_of(const wxComboBox* box) { return from_wx(box->GetValue()); }
+// The slot number of the fighter a fighter list shows.
+std::string slot_in(const wxComboBox* box) { return slot_of(text_of(box)); }
 std::string text_of(const wxTextCtrl* field) { return from_wx(field->GetValue()); }
 
 wxBoxSizer* row(std::initializer_list<wxWindow*> controls) {
@@ -74,6 +96,11 @@ ControlFrame::ControlFrame()
     set_icon_from(*this, "controller.ico");
     build_controls();
     bind_events();
+    // Another screen or text scale: the lists are measured anew.
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        fit_lists();
+        event.Skip();
+    });
 }
 
 void ControlFrame::build_controls() {
@@ -158,7 +185,7 @@ void ControlFrame::build_controls() {
     w6_button = button(p, "w6", wxSize(50, 20), "W6 würfeln");
     bereit_button = button(p, "Bereit", wxSize(50, 20), "Alle NSC bereit machen (Waffen ziehen lassen)");
     back_button = button(p, "Back", wxSize(50, 20), "letzte EIngabe rückgängig machen");
-    clear_all_button = button(p, "Clear", wxSize(50, 20), "Kampf löschen");
+    clear_all_button = button(p, "Kampf leeren", wxSize(50, 20), "Den ganzen Kampf leeren (alle Kämpfer entfernen)");
     kr_button = button(p, "KR", wxSize(50, 20), "neue KampfRunde");
 
     auto* grid = new wxFlexGridSizer(2, 0, 0);
@@ -194,32 +221,116 @@ void ControlFrame::build_controls() {
     grid->Add(new wxPanel(p, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), 0, 0, 0);
     p->SetSizer(grid);
 
+    // A size set wins over what the text needs, so each one is fitted to its text
+    // (fit_lists) from the size it was given here.
+    for (wxWindow* control : p->GetChildren())
+        if (dynamic_cast<wxControl*>(control) && !dynamic_cast<wxStaticLine*>(control) &&
+            control->GetMinSize() != wxDefaultSize)
+            design_sizes_.emplace_back(control, control->GetMinSize());
+
     auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
     frame_sizer->Add(panel_2, 1, wxEXPAND, 0);
     SetSizer(frame_sizer);
+    fit_lists();
+}
+
+void ControlFrame::fit_lists() {
+    for (const auto& [control, design] : design_sizes_)
+        control->SetMinSize(fitted(control, design));
+    fit_frame();
+}
+
+void ControlFrame::fit_frame() {
+    // The rows first: the panel lays them out only when its own size changes.
+    panel_2->Layout();
     Layout();
+    // The rows grow with their lists; the panel grows with them, never shrinks.
+    const wxSize needed = GetBestSize();
+    const wxSize now = GetSize();
+    if (needed.GetWidth() > now.GetWidth() || needed.GetHeight() > now.GetHeight())
+        SetSize(wxSize(std::max(needed.GetWidth(), now.GetWidth()), std::max(needed.GetHeight(), now.GetHeight())));
+    Layout();
+    panel_2->Layout();
+}
+
+std::vector<wxComboBox*> ControlFrame::fighter_lists() const {
+    return {nahkampf_char, fernkampf_char, lang_char, misc_char, attack_target, misc_target, tpsp_target};
+}
+
+void ControlFrame::show_fighters(const std::vector<std::string>& entries) {
+    if (entries == fighters_shown_) return;
+    fighters_shown_ = entries;
+    const wxArrayString choices = to_choices(entries);
+    for (wxComboBox* box : fighter_lists()) {
+        // The fighter chosen stays chosen under its new entry while its slot is held.
+        const std::string slot = slot_in(box);
+        box->Set(choices);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!slot.empty() && slot_of(entries[i]) == slot) box->SetSelection(static_cast<int>(i));
+    }
+    fit_lists();
 }
 
 void ControlFrame::bind_events() {
-    nahkampf_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_nahkampf_button, this);
-    manoever_add->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_manoever_add, this);
-    clear_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_clear_button, this);
-    fernkampf_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_fernkampf_button, this);
-    lang_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_lang_button, this);
-    misc_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_misc_button, this);
-    attack_defend_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_defend_button, this);
-    attack_manoever_add->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_manoever_add, this);
-    attack_clear_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_attack_clear_button, this);
-    misc_target_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_misc_target_button, this);
-    tpsp_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_tpsp_button, this);
-    add_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_add_button, this);
-    w20_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_w20_button, this);
-    w6_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_w6_button, this);
-    bereit_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_bereit_button, this);
-    clear_all_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_clear_all_button, this);
-    kr_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_kr_button, this);
-    licht->Bind(wxEVT_COMBOBOX, &ControlFrame::evt_select_licht, this);
-    back_button->Bind(wxEVT_BUTTON, &ControlFrame::evt_press_back_button, this);
+    using Handler = void (ControlFrame::*)(wxCommandEvent&);
+    const std::pair<wxButton*, Handler> buttons[] = {
+        {nahkampf_button, &ControlFrame::evt_press_nahkampf_button},
+        {manoever_add, &ControlFrame::evt_press_manoever_add},
+        {clear_button, &ControlFrame::evt_press_clear_button},
+        {fernkampf_button, &ControlFrame::evt_press_fernkampf_button},
+        {lang_button, &ControlFrame::evt_press_lang_button},
+        {misc_button, &ControlFrame::evt_press_misc_button},
+        {attack_defend_button, &ControlFrame::evt_press_attack_defend_button},
+        {attack_manoever_add, &ControlFrame::evt_press_attack_manoever_add},
+        {attack_clear_button, &ControlFrame::evt_press_attack_clear_button},
+        {misc_target_button, &ControlFrame::evt_press_misc_target_button},
+        {tpsp_button, &ControlFrame::evt_press_tpsp_button},
+        {add_button, &ControlFrame::evt_press_add_button},
+        {w20_button, &ControlFrame::evt_press_w20_button},
+        {w6_button, &ControlFrame::evt_press_w6_button},
+        {bereit_button, &ControlFrame::evt_press_bereit_button},
+        {back_button, &ControlFrame::evt_press_back_button},
+        {clear_all_button, &ControlFrame::evt_press_clear_all_button},
+        {kr_button, &ControlFrame::evt_press_kr_button},
+    };
+    // A button keeps the keys after a click, so the next blank or Enter would press it
+    // again: every press hands them back to the command line.
+    for (const auto& [b, handler] : buttons)
+        b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent& event) {
+            (this->*handler)(event);
+            app().focus_command_line();
+        });
+    // The light runs when an entry is chosen from the open list (a click, or Enter
+    // there), not for every entry that the arrow keys pass on the closed one.
+    licht->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { light_before_ = text_of(licht); });
+    licht->Bind(wxEVT_COMBOBOX_CLOSEUP, &ControlFrame::evt_select_licht, this);
+
+    // Enter in a row's field presses that row's button.
+    const std::pair<wxTextCtrl*, wxButton*> fields[] = {
+        {wuchtschlag_mod, nahkampf_button},
+        {finte_mod, nahkampf_button},
+        {manoever_mod, manoever_add},
+        {distanz, fernkampf_button},
+        {fernkampf_mod, fernkampf_button},
+        {lang_was, lang_button},
+        {lang_zeit, lang_button},
+        {misc_mod, misc_button},
+        {attack_tp, attack_defend_button},
+        {attack_defman_mod, attack_defend_button},
+        {attack_wuchtschlag_mod, attack_defend_button},
+        {attack_finte_mod, attack_defend_button},
+        {attack_manoever_mod, attack_manoever_add},
+        {misc_target_mod, misc_target_button},
+        {tpsp_tpsp, tpsp_button},
+        {add_name, add_button},
+        {add_ini, add_button},
+    };
+    for (const auto& [f, b] : fields)
+        f->Bind(wxEVT_TEXT_ENTER, [b](wxCommandEvent&) {
+            wxCommandEvent press(wxEVT_BUTTON, b->GetId());
+            press.SetEventObject(b);
+            b->GetEventHandler()->ProcessEvent(press);
+        });
 }
 
 void ControlFrame::send(const std::string& line) {
@@ -229,8 +340,19 @@ void ControlFrame::send(const std::string& line) {
     app().do_it(line);
 }
 
+bool ControlFrame::chosen(const wxComboBox* box, const char* missing) {
+    if (!text_of(box).empty()) return true;
+    // A line without it would be no command: say what is missing instead.
+    app().services().out.line(missing);
+    app().scroll_messages_to_end();
+    return false;
+}
+
+bool ControlFrame::fighter_chosen(const wxComboBox* box) { return chosen(box, "Bitte zuerst einen Kämpfer auswählen."); }
+
 void ControlFrame::evt_press_nahkampf_button(wxCommandEvent&) {
-    const std::string fighter = text_of(nahkampf_char);
+    if (!fighter_chosen(nahkampf_char)) return;
+    const std::string fighter = slot_in(nahkampf_char);
     const std::string h = text_of(hand);
     const std::string dk = text_of(distanzklasse);
     const std::string part = manoever_list.take_part(wuchtschlag->GetValue(), text_of(wuchtschlag_mod),
@@ -245,22 +367,24 @@ void ControlFrame::evt_press_manoever_add(wxCommandEvent&) {
 void ControlFrame::evt_press_clear_button(wxCommandEvent&) { manoever_list.clear(); }
 
 void ControlFrame::evt_press_fernkampf_button(wxCommandEvent&) {
-    send(shot_line(text_of(fernkampf_char), text_of(distanz), text_of(groesse), text_of(mod_ziel),
+    if (!fighter_chosen(fernkampf_char)) return;
+    send(shot_line(slot_in(fernkampf_char), text_of(distanz), text_of(groesse), text_of(mod_ziel),
                    text_of(fernkampf_mod), schnellschuss->GetValue()));
 }
 
 void ControlFrame::evt_press_lang_button(wxCommandEvent&) {
-    send(long_action_line(text_of(lang_char), text_of(lang_was), text_of(lang_zeit)));
+    if (!fighter_chosen(lang_char)) return;
+    send(long_action_line(slot_in(lang_char), text_of(lang_was), text_of(lang_zeit)));
 }
 
 void ControlFrame::evt_press_misc_button(wxCommandEvent&) {
-    const std::string action = text_of(misc_what);
-    if (action.empty()) return; // nothing chosen: nothing composed
-    send(misc_line(text_of(misc_char), action, text_of(misc_mod)));
+    if (!fighter_chosen(misc_char) || !chosen(misc_what, "Bitte zuerst eine Aktion auswählen.")) return;
+    send(misc_line(slot_in(misc_char), text_of(misc_what), text_of(misc_mod)));
 }
 
 void ControlFrame::evt_press_attack_defend_button(wxCommandEvent&) {
-    const std::string target = text_of(attack_target);
+    if (!fighter_chosen(attack_target)) return;
+    const std::string target = slot_in(attack_target);
     const std::string dk = text_of(attack_dk);
     const std::string tp = text_of(attack_tp);
     const std::string zone = text_of(attack_zone);
@@ -279,13 +403,13 @@ void ControlFrame::evt_press_attack_manoever_add(wxCommandEvent&) {
 void ControlFrame::evt_press_attack_clear_button(wxCommandEvent&) { attack_manoever_list.clear(); }
 
 void ControlFrame::evt_press_misc_target_button(wxCommandEvent&) {
-    const std::string effect = text_of(misc_target_what);
-    if (effect.empty()) return; // nothing chosen: nothing composed
-    send(effect_line(effect, text_of(misc_target), text_of(misc_target_mod)));
+    if (!fighter_chosen(misc_target) || !chosen(misc_target_what, "Bitte zuerst einen Effekt auswählen.")) return;
+    send(effect_line(text_of(misc_target_what), slot_in(misc_target), text_of(misc_target_mod)));
 }
 
 void ControlFrame::evt_press_tpsp_button(wxCommandEvent&) {
-    send(damage_line(text_of(tpsp), text_of(tpsp_target), text_of(tpsp_tpsp), text_of(tpsp_zone)));
+    if (!fighter_chosen(tpsp_target) || !chosen(tpsp, "Bitte zuerst tp oder sp auswählen.")) return;
+    send(damage_line(text_of(tpsp), slot_in(tpsp_target), text_of(tpsp_tpsp), text_of(tpsp_zone)));
 }
 
 void ControlFrame::evt_press_add_button(wxCommandEvent&) {
@@ -295,10 +419,21 @@ void ControlFrame::evt_press_add_button(wxCommandEvent&) {
 void ControlFrame::evt_press_w20_button(wxCommandEvent&) { send("w20"); }
 void ControlFrame::evt_press_w6_button(wxCommandEvent&) { send("w6"); }
 void ControlFrame::evt_press_bereit_button(wxCommandEvent&) { send("b"); }
-void ControlFrame::evt_press_clear_all_button(wxCommandEvent&) { send("clear"); }
+void ControlFrame::evt_press_clear_all_button(wxCommandEvent&) {
+    // It stands beside "Back" and "KR" and empties the whole fight: asked first.
+    if (!app().dialogs().ask_yes_no(this, "Soll der ganze Kampf geleert werden?", "Kampf leeren")) return;
+    send("clear");
+}
 void ControlFrame::evt_press_kr_button(wxCommandEvent&) { send("kr"); }
 
-void ControlFrame::evt_select_licht(wxCommandEvent&) { send(light_line(text_of(licht))); }
+void ControlFrame::evt_select_licht(wxCommandEvent&) {
+    const std::string chosen = text_of(licht);
+    if (chosen.empty() || chosen == light_before_) return; // closed without a new choice
+    light_before_ = chosen;
+    send(light_line(chosen));
+    // After the list has closed, which takes the focus back to itself.
+    CallAfter([] { app().focus_command_line(); });
+}
 
 void ControlFrame::evt_press_back_button(wxCommandEvent&) {
     // The undo step itself: no snapshot, no history entry.

@@ -25,8 +25,6 @@ const PanelChoices& PanelChoices::get() {
         for (const auto& zone : p.zones)
             if (table_find(zonemods(), zone.second)) p.shot_zones.push_back(zone);
         p.light_keys = table_keys(lightmods());
-        for (int i = 1; i <= 20; ++i)
-            p.targetlist.push_back(std::to_string(i));
         p.misc_dict = {{"Aktion", "ak"},
                        {"Reaktion", "rk"},
                        {"Umwandeln für AT", "uat"},
@@ -52,6 +50,16 @@ const PanelChoices& PanelChoices::get() {
     }();
     return c;
 }
+
+std::vector<std::string> fighter_entries(const combatlist& list) {
+    std::vector<std::string> entries;
+    entries.reserve(list.combatants.size());
+    for (const auto& e : list.combatants.entries())
+        entries.push_back(std::to_string(e.slot) + " " + e.fighter->name);
+    return entries;
+}
+
+std::string slot_of(const std::string& entry) { return entry.substr(0, entry.find(' ')); }
 
 std::string code_of(const Table<std::string>& table, const std::string& name) {
     const std::string* code = table_find(table, name);

@@ -3,6 +3,7 @@
 // Nothing is checked here: the interpreter answers whatever is composed.
 
 #include "auxiliary/rules.hpp"
+#include "combatlist/combatlist.hpp"
 
 #include <string>
 #include <vector>
@@ -22,13 +23,17 @@ struct PanelChoices {
     // back is not among them, since no shot is aimed at it.
     Table<std::string> shot_zones;
     std::vector<std::string> light_keys;
-    // "1" to "20".
-    std::vector<std::string> targetlist;
     // Label -> command code of the other-action row, label -> prefix of the effect row.
     Table<std::string> misc_dict, misc_target_dict;
 
     static const PanelChoices& get();
 };
+
+// The entries of the fighter lists: "3 Söldner_1" for every slot held, in slot order.
+std::vector<std::string> fighter_entries(const combatlist& list);
+// The slot number a fighter list's entry begins with ("3 Söldner_1" -> "3"); an entry
+// without a blank as it stands.
+std::string slot_of(const std::string& entry);
 
 // The code of a name in a name -> code table; the empty text for a name not in it (a
 // list with nothing chosen).

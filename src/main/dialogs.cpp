@@ -24,12 +24,19 @@ std::string with_save_ending(const std::string& path, int filter) {
 
 namespace {
 
+// Shows a dialog that has the keys as it opens: a window manager may open it behind
+// the active window or without the focus, and a key meant for it would go elsewhere.
+template <class Dialog> int shown_with_keys(Dialog& dialog) {
+    dialog.CallAfter([&dialog] { dialog.Raise(); });
+    return dialog.ShowModal();
+}
+
 std::optional<SaveAnswer> ask_path(wxWindow* parent, const std::string& message, const std::string& wildcard,
                                    long style) {
     wxFileDialog dialog(parent, u8(message), wxGetCwd(), wxEmptyString, u8(wildcard), style);
     dialog.SetFilterIndex(0);
     std::optional<SaveAnswer> answer;
-    if (dialog.ShowModal() == wxID_OK) answer = SaveAnswer{from_wx(dialog.GetPath()), dialog.GetFilterIndex()};
+    if (shown_with_keys(dialog) == wxID_OK) answer = SaveAnswer{from_wx(dialog.GetPath()), dialog.GetFilterIndex()};
     return answer;
 }
 
@@ -52,11 +59,12 @@ bool ToolkitDialogs::ask_yes_no(wxWindow* parent, const std::string& message, co
     // The toolkit's own labels follow no catalog the program loads and read "Yes" and
     // "No"; the question is German, so are its answers.
     dialog.SetYesNoLabels("&Ja", "&Nein");
-    return dialog.ShowModal() == wxID_YES;
+    return shown_with_keys(dialog) == wxID_YES;
 }
 
 void ToolkitDialogs::error_box(wxWindow* parent, const std::string& message, const std::string& caption) {
-    wxMessageBox(u8(message), u8(caption), wxOK | wxICON_ERROR, parent);
+    wxMessageDialog dialog(parent, u8(message), u8(caption), wxOK | wxICON_ERROR);
+    shown_with_keys(dialog);
 }
 
 } // namespace tharnok

@@ -176,11 +176,29 @@ public:
     void evt_select_licht(wxCommandEvent& event);
     void evt_press_back_button(wxCommandEvent& event);
 
+    // The seven fighter lists, in the order of the rows.
+    std::vector<wxComboBox*> fighter_lists() const;
+    // Fills the fighter lists with these entries ("3 Söldner_1"), each list wide
+    // enough for the longest; nothing happens when they are the ones shown.
+    void show_fighters(const std::vector<std::string>& entries);
+    // Fits every control to its text in the font it has now (never below the size
+    // it was laid out with), then the panel to its rows.
+    void fit_lists();
+
 private:
     void build_controls();
     void bind_events();
+    // Lays the rows out and widens the panel to hold them all.
+    void fit_frame();
     // Echo, then execute.
     void send(const std::string& line);
+    // False, with the line `missing`, when the list shows nothing.
+    static bool chosen(const wxComboBox* box, const char* missing);
+    static bool fighter_chosen(const wxComboBox* box);
+
+    std::vector<std::string> fighters_shown_;
+    std::vector<std::pair<wxWindow*, wxSize>> design_sizes_; // every sized control, as laid out
+    std::string light_before_; // the light list's entry when it was opened
 };
 
 class MainFrame final : public wxFrame {

@@ -54,8 +54,10 @@ MainFrame::MainFrame()
 
     Bind(wxEVT_MENU, &MainFrame::evt_load, this, ID_LOAD);
     Bind(wxEVT_MENU, &MainFrame::evt_save, this, ID_SAVE);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_overview(); }, ID_SHOW_OVERVIEW);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_controlframe(); }, ID_SHOW_CONTROL);
+    // The window opened again is in front; the keys stay with the command line.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_overview(); app().focus_command_line(); }, ID_SHOW_OVERVIEW);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_controlframe(); app().focus_command_line(); },
+         ID_SHOW_CONTROL);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_players(); }, ID_SHOW_PLAYERS);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().open_net_view(); }, ID_NET_VIEW);
     Bind(
@@ -144,8 +146,15 @@ void MainFrame::build_controls() {
     Layout();
 }
 
-void MainFrame::evt_load(wxCommandEvent&) { do_load(); }
-void MainFrame::evt_save(wxCommandEvent&) { do_save(); }
+// The menu and its keys: the dialogs gone, typing goes on in the command line.
+void MainFrame::evt_load(wxCommandEvent&) {
+    do_load();
+    app().focus_command_line();
+}
+void MainFrame::evt_save(wxCommandEvent&) {
+    do_save();
+    app().focus_command_line();
+}
 
 void MainFrame::evt_writeE(wxCommandEvent& event) { Eselection = from_wx(event.GetString()); }
 void MainFrame::evt_selectE(wxCommandEvent& event) { Eselection = from_wx(event.GetString()); }
@@ -168,6 +177,7 @@ void add_step(const std::function<void()>& add) {
     a.session().changed();
     a.render();
     a.scroll_messages_to_end();
+    a.focus_command_line();
 }
 } // namespace
 

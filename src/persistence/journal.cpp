@@ -26,6 +26,7 @@ namespace {
 struct Document {
     std::vector<std::pair<std::shared_ptr<const std::string>, std::int64_t>> fighters;
     std::string tail; // "{...}" of the combat list's own members
+    std::optional<std::uint64_t> seed;
 };
 
 std::string assemble(const Document& d) {
@@ -47,7 +48,10 @@ std::string assemble(const Document& d) {
     }
     out += "],";
     out.append(d.tail, 1); // its members follow the fighters
-    out += ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" + std::to_string(FORMAT_VERSION) + "}";
+    out += ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" + std::to_string(FORMAT_VERSION);
+    // Beside the encounter, where the reader of a save file does not look.
+    if (d.seed) out += ",\"seed\":" + std::to_string(*d.seed);
+    out += "}";
     return out;
 }
 
@@ -160,7 +164,7 @@ Journal::~Journal() {
 }
 
 Journal::Journal(Journal&& o) noexcept
-    : file_(std::move(o.file_)), lock_(o.lock_), writer_(std::move(o.writer_)), written_(std::move(o.written_)) {
+    : file_(std::move(o.file_)), seed_(o.seed_), lock_(o.lock_), writer_(std::move(o.writer_)), written_(std::move(o.written_)) {
     o.file_.clear();
     o.lock_ = -1;
 }
@@ -170,6 +174,7 @@ Journal& Journal::operator=(Journal&& o) noexcept {
         writer_.reset();
         if (lock_ >= 0) ::close(lock_);
         file_ = std::move(o.file_);
+        seed_ = o.seed_;
         lock_ = o.lock_;
         writer_ = std::move(o.writer_);
         written_ = std::move(o.written_);
@@ -210,6 +215,7 @@ std::string Journal::write(const combatlist& list) {
         }
         written_ = std::move(now);
         d.tail = list_fields(list).dump();
+        d.seed = seed_;
     } catch (const json::exception&) {
         written_.clear();
         return "Ein Text des Kampfes ist kein gültiges UTF-8.";

@@ -5,10 +5,12 @@
 
 #include "combatlist/combatlist.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tharnok {
@@ -45,6 +47,9 @@ public:
     // not be taken, or why an earlier write failed on the writer (each failure is
     // told once). Said once per run by the caller, since the fight goes on without it.
     std::string write(const combatlist& list);
+    // The run's dice seed, written beside the encounter from the next write on, so
+    // that tharnok-cli --seed rolls the same dice again; none: no seed is written.
+    void keep_seed(std::optional<std::uint64_t> seed) { seed_ = seed; }
     // Waits until everything handed over is written; "" or the German reason of a
     // failure not yet told.
     std::string flush();
@@ -57,6 +62,7 @@ private:
     struct Writer;
 
     std::filesystem::path file_;
+    std::optional<std::uint64_t> seed_;
     int lock_ = -1;
     std::unique_ptr<Writer> writer_;
     // Each fighter's text from the last write, by its shared handle. Holding the

@@ -63,6 +63,30 @@ TEST(Cli, BadOptionsAndFiles) {
     EXPECT_EQ(seeded.out, run_cli("w20\nw20\nw20\n", "--seed 7").out);
 }
 
+TEST(Cli, AnUnseededRunNamesItsSeedAndTheSeedRollsItAgain) {
+    const std::string dice = "w20\nw20\nw20\nw6\nw6\n";
+    CliRun unseeded = run_cli(dice, "", "", true);
+    ASSERT_EQ(unseeded.status, 0);
+    const std::string head = "Startwert der Würfel: ";
+    ASSERT_EQ(unseeded.out.rfind(head, 0), 0u) << unseeded.out;
+    const std::size_t end = unseeded.out.find('\n');
+    const std::string seed = unseeded.out.substr(head.size(), end - head.size());
+    EXPECT_EQ(run_cli(dice, "--seed " + seed).out, unseeded.out.substr(end + 1));
+    // Every seed of 64 bits is one; beyond them the number is named as too large.
+    EXPECT_EQ(run_cli("", "--seed 18446744073709551615").status, 0);
+    for (const char* big : {"18446744073709551616", "9223372036854775808000"}) {
+        CliRun r = run_cli("", std::string("--seed ") + big, "", true);
+        EXPECT_EQ(r.status, 2) << big;
+        EXPECT_EQ(r.out.rfind("tharnok-cli: --seed: Die Zahl " + std::string(big) +
+                                  " ist zu groß (höchstens 18446744073709551615).\n",
+                              0),
+                  0u)
+            << r.out;
+    }
+    for (const char* bad : {"-1", "+3", "1.5", ""})
+        EXPECT_EQ(run_cli("", std::string("--seed '") + bad + "'").status, 2) << bad;
+}
+
 TEST(Cli, ALineThatIsNoUtf8IsRefusedWhereItEnters) {
     // A terminal set to ISO-8859-1 sends "ö" and "ü" as one byte each.
     CliRun r = run_cli("add J\xF6rg 12\nadd Hagen 12\n1 lang Z\xFCnden 2\n:speichern " +

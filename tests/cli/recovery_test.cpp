@@ -114,6 +114,8 @@ TEST(Recovery, AKilledRunIsRestoredExactly) {
                  "1 lang Zauber 4\n1 ak\n3 z\nkr\n3 20\n:speichern " + before + "\n:liste\n");
         ASSERT_TRUE(run.wait_for("Kampfgruppen:")) << run.out();
         ASSERT_TRUE(journal_reaches(state + "/tharnok/terminal.thk", read_file(before)));
+        // The run's seed lies beside the encounter, for tharnok-cli --seed.
+        EXPECT_NE(read_file(state + "/tharnok/terminal.thk").find(",\"seed\":11}"), std::string::npos);
         const int status = run.kill_hard();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }

@@ -162,10 +162,11 @@ TEST(Initiative, ChangeIsBoundedBelowOnlyForInitiative) {
     Env env;
     combatant& c = env.add_pc("Ulf", "12");
     env.run("ini1 -30");
-    EXPECT_EQ(c.status.initiative.str(), "0");
+    // The floor stays a real, so the save file and later sums keep the kind.
+    EXPECT_EQ(c.status.initiative.str(), "0.0");
     EXPECT_EQ(c.status.actionini.str(), "-18.0");
     env.run("ini1 +4");
-    EXPECT_EQ(c.status.initiative.str(), "4");
+    EXPECT_EQ(c.status.initiative.str(), "4.0");
 }
 
 TEST(Round, RegenerationAndSallyStop) {

@@ -175,3 +175,39 @@ TEST(CombatStatus, EndOfAPassingStatusShowsWhatStillHolds) {
         EXPECT_EQ(key_name(c.combatstatus.overall), k.shown) << k.before;
     }
 }
+
+TEST(CombatStatus, AStunWithRoundsLeftOutlastsLongActionsAndStandingUp) {
+    struct Case {
+        std::vector<const char*> lines;
+        bool stand_up; // then stands up from kneeling
+    };
+    const std::vector<Case> cases = {
+        {{"1 lang Zielen 1"}, false},
+        {{"1 lang Zielen 2", "1 ak"}, false},
+        {{"1 ru knie"}, true},
+    };
+    for (const Case& k : cases) {
+        Env env;
+        combatant& c = env.add_pc("Ulf", "10");
+        c.update_combatstatus(Overall::stunned);
+        c.status.stun = Num(5);
+        std::string said;
+        for (const char* line : k.lines)
+            said += env.run(line);
+        if (k.stand_up) c.update_posture(Posture::standing);
+        said += env.out.take();
+        EXPECT_EQ(said.find("kann wieder kämpfen"), std::string::npos) << k.lines[0] << ": " << said;
+        EXPECT_EQ(c.combatstatus.overall, Overall::stunned) << k.lines[0];
+        EXPECT_EQ(c.status.stun, Num(5)) << k.lines[0];
+    }
+    // The counter alone ends it, and what still holds shows then.
+    Env env;
+    combatant& c = env.add_pc("Ulf", "10");
+    c.update_combatstatus(Overall::stunned);
+    c.status.stun = Num(1);
+    env.run("1 ru knie");
+    env.out.lines.clear();
+    c.check_combatstatus();
+    EXPECT_EQ(env.out.take(), "Ulf kann wieder kämpfen!\n");
+    EXPECT_EQ(c.combatstatus.overall, Overall::kneeling);
+}

@@ -16,7 +16,8 @@ TEST(Interpreter, LinesThatPrintOnlyTheUnknownCommandMessage) {
          {"KR",      "debug",    "debug ja", "add Hagen", "add",           "add Hagen zwölf",
           "add  12", "a",        "tp",       "e",         "ini",           "rem",
           "q",       "aus",      "3a",       "xyz",       "a1x",           "licht",
-          "ini1",    "ini1 4.5", "ini1 x",   "1 lang",    "1 lang Zauber", "1 lang Zauber x"}) {
+          "ini1",    "ini1 4.5", "ini1 x",   "1 lang",    "1 lang Zauber", "1 lang Zauber x",
+          "add Jan 1,2,3", "add Jan 1,2.3", "add Jan ,"}) {
         Env env;
         env.add_pc("Ulf", "10");
         EXPECT_EQ(env.run(line), UNKNOWN) << line;
@@ -42,6 +43,10 @@ TEST(Interpreter, AddPlayerCharacter) {
     env.run("add Ida -1.5 ");
     EXPECT_EQ(env.fighter(2).status.initiative.str(), "-1.5");
     EXPECT_TRUE(env.fighter(2).extra.same(Scalar(Num(0)))); // a trailing blank is no extra word
+    // The German decimal comma is the point; the record keeps the point.
+    env.run("add Alrik 14,5");
+    EXPECT_EQ(env.fighter(3).status.initiative.str(), "14.5");
+    EXPECT_TRUE(env.fighter(3).inibasis.is("14.5"));
 }
 
 TEST(Interpreter, Light) {

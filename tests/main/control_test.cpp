@@ -6,7 +6,10 @@
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 namespace tharnok {
 namespace {
@@ -23,6 +26,31 @@ protected:
     static std::string text(wxComboBox* box) { return from_wx(box->GetValue()); }
     // The line the last press handed to do_it.
     std::string last_line() { return app().history().empty() ? "" : app().history().back(); }
+    // Chooses the entry of a fighter list that names this slot ("4 Söldner").
+    static void choose_fighter(wxComboBox* box, int slot) {
+        const std::string head = std::to_string(slot) + " ";
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            if (from_wx(box->GetString(i)).rfind(head, 0) == 0) return choose(box, from_wx(box->GetString(i)));
+        ADD_FAILURE() << "no entry for slot " << slot;
+    }
+    // Opens the light list, chooses an entry there and closes it, as a click does.
+    static void choose_light(ControlFrame& p, const std::string& entry) {
+        auto send = [&](wxEventType type) {
+            wxCommandEvent event(type, p.licht->GetId());
+            event.SetEventObject(p.licht);
+            p.licht->GetEventHandler()->ProcessEvent(event);
+        };
+        send(wxEVT_COMBOBOX_DROPDOWN);
+        choose(p.licht, entry);
+        send(wxEVT_COMBOBOX_CLOSEUP);
+        settle();
+    }
+    // Player characters in slots 1 to n, typed.
+    void hold_fighters(int n) {
+        for (int i = 1; i <= n; ++i)
+            enter("add K" + std::to_string(i) + " 10");
+        new_messages();
+    }
 };
 
 TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
@@ -38,13 +66,16 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
         return out;
     };
     using List = std::vector<std::string>;
-    const List targets = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
-                          "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
-    for (wxComboBox* f : {p.nahkampf_char, p.fernkampf_char, p.lang_char, p.misc_char, p.attack_target,
-                          p.misc_target, p.tpsp_target}) {
-        EXPECT_EQ(entries(f), targets);
-        EXPECT_EQ(f->GetSelection(), wxNOT_FOUND);
+    // The fighter lists hold the fighters of the fight, by slot and name.
+    for (wxComboBox* f : p.fighter_lists()) {
+        EXPECT_EQ(entries(f), List{});
         EXPECT_TRUE(f->HasFlag(wxCB_READONLY));
+    }
+    enter("add Hagen 12");
+    enter("add Ulf 8");
+    for (wxComboBox* f : p.fighter_lists()) {
+        EXPECT_EQ(entries(f), (List{"1 Hagen", "2 Ulf"}));
+        EXPECT_EQ(f->GetSelection(), wxNOT_FOUND);
     }
     EXPECT_FALSE(p.hand->HasFlag(wxCB_READONLY)); // a beast's weapon number may be typed
     EXPECT_EQ(entries(p.hand), (List{"haupt", "neben", "1", "2", "3", "4", "5"}));
@@ -98,9 +129,9 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
     EXPECT_EQ(from_wx(p.groesse->GetToolTipText()), "Größe des Ziels");
     EXPECT_EQ(from_wx(p.misc_target->GetToolTipText()), "Die nummer des Kämpfers auf den ein Ereignis wirkt");
     EXPECT_EQ(from_wx(p.tpsp_tpsp->GetToolTipText()), "Zahl der TP/SP (mit * für Bögen usw)");
-    EXPECT_EQ(p.lang_was->GetMinSize(), wxSize(200, 20));
-    EXPECT_EQ(p.manoever_add->GetMinSize(), wxSize(40, 20));
-    EXPECT_EQ(p.attack_zone->GetMinSize(), wxSize(120, 20));
+    EXPECT_EQ(p.lang_was->GetMinSize().GetWidth(), 200);
+    EXPECT_GE(p.manoever_add->GetMinSize().GetWidth(), 40);
+    EXPECT_GE(p.attack_zone->GetMinSize().GetWidth(), 120);
 
     // Fourteen rows of two cells.
     auto* grid = dynamic_cast<wxFlexGridSizer*>(p.panel_2->GetSizer());
@@ -195,7 +226,7 @@ TEST_F(PanelTest, EveryControlHasItsLabelTooltipAndMinimumSize) {
         {p.w6_button, "w6", "W6 würfeln", {50, 20}},
         {p.bereit_button, "Bereit", "Alle NSC bereit machen (Waffen ziehen lassen)", {50, 20}},
         {p.back_button, "Back", "letzte EIngabe rückgängig machen", {50, 20}},
-        {p.clear_all_button, "Clear", "Kampf löschen", {50, 20}},
+        {p.clear_all_button, "Kampf leeren", "Den ganzen Kampf leeren (alle Kämpfer entfernen)", {50, 20}},
         {p.kr_button, "KR", "neue KampfRunde", {50, 20}},
     };
     for (const auto& e : controls) {
@@ -204,7 +235,14 @@ TEST_F(PanelTest, EveryControlHasItsLabelTooltipAndMinimumSize) {
             EXPECT_EQ(from_wx(e.control->GetLabel()), e.label);
         }
         EXPECT_EQ(from_wx(e.control->GetToolTipText()), e.tooltip);
-        EXPECT_EQ(e.control->GetMinSize(), e.min);
+        // Fitted to its text (a list's longest entry, a button's label, a line of
+        // text in height), never below the size laid out.
+        if (e.min == none) {
+            EXPECT_EQ(e.control->GetMinSize(), none);
+        } else {
+            EXPECT_GE(e.control->GetMinSize().GetWidth(), e.min.GetWidth());
+            EXPECT_GE(e.control->GetMinSize().GetHeight(), e.min.GetHeight());
+        }
     }
     EXPECT_EQ(from_wx(p.add_extra->GetLabel()), "");
     std::vector<std::string> extras;
@@ -270,9 +308,10 @@ TEST(PanelLines, EveryActionAndEffectLabelComposesItsCode) {
 }
 
 TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
+    hold_fighters(4);
     ControlFrame& p = panel();
     // Melee: Gezielter Stich with 3 added, Wuchtschlag ticked with 2, Finte with nothing.
-    choose(p.nahkampf_char, "4");
+    choose_fighter(p.nahkampf_char, 4);
     choose(p.manoever, "Gezielter Stich");
     set(p.manoever_mod, "3");
     press(p.manoever_add);
@@ -299,7 +338,7 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     EXPECT_EQ(last_line(), "4 la S");
 
     // Ranged.
-    choose(p.fernkampf_char, "3");
+    choose_fighter(p.fernkampf_char, 3);
     set(p.distanz, "20");
     press(p.fernkampf_button);
     EXPECT_EQ(last_line(), "3 20 k");
@@ -311,12 +350,12 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     EXPECT_EQ(last_line(), "3 20 m ko -2 s");
 
     // Long action and other actions.
-    choose(p.lang_char, "3");
+    choose_fighter(p.lang_char, 3);
     set(p.lang_was, "Ignifaxius");
     set(p.lang_zeit, "4");
     press(p.lang_button);
     EXPECT_EQ(last_line(), "3 lang Ignifaxius 4");
-    choose(p.misc_char, "3");
+    choose_fighter(p.misc_char, 3);
     for (const auto& [action, detail, line] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"Aktion", "", "3 ak"}, {"Hinknien", "", "3 ru knie"}, {"Waffe ziehen [Aktionen]", "2", "3 z 2"},
              {"Rüstung", "", "3 rü"}, {"DK Verringern [Fintenansage]", "4", "3 dk- 4"}}) {
@@ -327,7 +366,7 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     }
 
     // Attack on a fighter; the zone "0" is a hit without a zone.
-    choose(p.attack_target, "3");
+    choose_fighter(p.attack_target, 3);
     set(p.attack_tp, "5");
     press(p.attack_defend_button);
     EXPECT_EQ(last_line(), "a3 N 5 br");
@@ -349,7 +388,7 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     EXPECT_EQ(last_line(), "a3 S 7* n");
 
     // Effects and damage.
-    choose(p.misc_target, "3");
+    choose_fighter(p.misc_target, 3);
     choose(p.misc_target_what, "Entwaffnen aus Parade [KK mod]");
     press(p.misc_target_button);
     EXPECT_EQ(last_line(), "e3");
@@ -364,7 +403,7 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     set(p.misc_target_mod, "");
     press(p.misc_target_button);
     EXPECT_EQ(last_line(), "rem3");
-    choose(p.tpsp_target, "3");
+    choose_fighter(p.tpsp_target, 3);
     choose(p.tpsp, "tp");
     set(p.tpsp_tpsp, "5");
     press(p.tpsp_button);
@@ -383,9 +422,9 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
     p.add_extra->SetSelection(1);
     press(p.add_button);
     EXPECT_EQ(last_line(), "add Hagen 12 pw2");
-    choose(p.licht, "dichter nebel");
+    choose_light(p, "dichter nebel");
     EXPECT_EQ(last_line(), "l dichter nebel");
-    choose(p.licht, "-2");
+    choose_light(p, "-2");
     EXPECT_EQ(last_line(), "l -2");
     rng_->push_die(20, 7);
     rng_->push_die(6, 2);
@@ -394,6 +433,7 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
                                                                                  {p.bereit_button, "b"},
                                                                                  {p.kr_button, "kr"},
                                                                                  {p.clear_all_button, "clear"}}) {
+        dialogs_->answers.push_back(true); // asked only for the whole fight
         press(b);
         EXPECT_EQ(last_line(), line);
     }
@@ -409,7 +449,7 @@ TEST_F(PanelTest, TheEchoStandsBeforeTheResultAndTheEmptyLine) {
     enter("add Hagen 12");
     new_messages();
     ControlFrame& p = panel();
-    choose(p.misc_target, "1");
+    choose_fighter(p.misc_target, 1);
     choose(p.misc_target_what, "Initiative ändern [Wert]");
     set(p.misc_target_mod, "-2");
     press(p.misc_target_button);
@@ -429,9 +469,10 @@ TEST_F(PanelTest, TheEchoStandsBeforeTheResultAndTheEmptyLine) {
 }
 
 TEST_F(PanelTest, PendingManeuversBelongToTheirRow) {
+    hold_fighters(3);
     ControlFrame& p = panel();
-    choose(p.nahkampf_char, "2");
-    choose(p.attack_target, "3");
+    choose_fighter(p.nahkampf_char, 2);
+    choose_fighter(p.attack_target, 3);
     set(p.attack_tp, "6");
     // Two presses of "Add" give the maneuver twice.
     choose(p.manoever, "Finte");
@@ -468,31 +509,185 @@ TEST_F(PanelTest, PendingManeuversBelongToTheirRow) {
     EXPECT_EQ(last_line(), "2 N f2,w4");
 }
 
-TEST_F(PanelTest, NothingChosenComposesAsItStandsOrNotAtAll) {
+TEST_F(PanelTest, WhatARowLacksIsSaidAndNothingIsComposed) {
+    hold_fighters(2);
     ControlFrame& p = panel();
-    // No fighter chosen: the line starts with a blank, and the interpreter answers.
-    press(p.nahkampf_button);
-    EXPECT_EQ(last_line(), " N");
-    EXPECT_EQ(new_messages().rfind(" N\n", 0), 0u);
-    press(p.lang_button);
-    EXPECT_EQ(last_line(), " lang  ");
+    const std::string no_fighter = "Bitte zuerst einen Kämpfer auswählen.\n";
+    struct Case {
+        wxButton* button;
+        std::function<void()> prepare; // chooses all but what is missing
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {p.nahkampf_button, [] {}, no_fighter},
+        {p.fernkampf_button, [] {}, no_fighter},
+        {p.lang_button, [] {}, no_fighter},
+        {p.misc_button, [&] { choose_fighter(p.misc_char, 1); }, "Bitte zuerst eine Aktion auswählen.\n"},
+        {p.attack_defend_button, [] {}, no_fighter},
+        {p.misc_target_button, [&] { choose(p.misc_target_what, "Entfernen"); }, no_fighter},
+        {p.tpsp_button, [] {}, no_fighter},
+        {p.tpsp_button, [&] { choose_fighter(p.tpsp_target, 2); }, "Bitte zuerst tp oder sp auswählen.\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(from_wx(k.button->GetToolTipText()) + ": " + k.said);
+        k.prepare();
+        const std::size_t lines = app().history().size();
+        press(k.button);
+        EXPECT_EQ(new_messages(), k.said);
+        EXPECT_EQ(app().history().size(), lines);
+    }
     // No maneuver chosen: "Add" appends nothing.
     press(p.manoever_add);
-    choose(p.nahkampf_char, "1");
+    choose_fighter(p.nahkampf_char, 1);
     press(p.nahkampf_button);
     EXPECT_EQ(last_line(), "1 N");
-    // Neither "tp" nor "sp": the line is read as a command of that fighter.
-    choose(p.tpsp_target, "2");
-    set(p.tpsp_tpsp, "5");
-    press(p.tpsp_button);
-    EXPECT_EQ(last_line(), "2 5 br");
-    // No action and no effect chosen: nothing is composed, echoed or executed.
-    const std::size_t lines = app().history().size();
-    new_messages();
-    press(p.misc_button);
+}
+
+// A picture of a window as the screen shows it.
+void save_picture(wxWindow& window, const std::string& path) {
+    const wxRect r = window.GetScreenRect();
+    wxBitmap picture(r.GetSize());
+    {
+        wxMemoryDC into(picture);
+        wxScreenDC screen;
+        into.Blit(0, 0, r.GetWidth(), r.GetHeight(), &screen, r.GetX(), r.GetY());
+    }
+    ASSERT_TRUE(picture.SaveFile(u8(path), wxBITMAP_TYPE_PNG)) << path;
+}
+
+// Every list is wide enough for its longest entry beside its drop-down button and
+// stands whole inside the panel, at the usual text size and at one and a half times
+// it. THARNOK_PANEL_PICTURE names a file for a picture of the panel.
+TEST_F(PanelTest, EveryListShowsItsLongestEntryWholeAtEveryTextSize) {
+    enter("add Grimwald_von_Hohenstein 12");
+    enter("add Ulf 8");
+    ControlFrame& p = panel();
+    const wxFont usual = p.panel_2->GetFont();
+    for (int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        wxFont font = usual;
+        font.SetFractionalPointSize(usual.GetFractionalPointSize() * percent / 100.0);
+        for (wxWindow* child : p.panel_2->GetChildren())
+            child->SetFont(font);
+        p.fit_lists();
+        p.Raise();
+        settle();
+        const wxSize room = p.GetClientSize();
+        int lists = 0;
+        for (wxWindow* child : p.panel_2->GetChildren()) {
+            auto* box = dynamic_cast<wxComboBox*>(child);
+            if (!box) continue;
+            ++lists;
+            int widest = 0, longest = 0;
+            for (unsigned i = 0; i < box->GetCount(); ++i) {
+                const int width = box->GetTextExtent(box->GetString(i)).GetWidth();
+                if (width > widest) longest = static_cast<int>(i);
+                widest = std::max(widest, width);
+            }
+            box->SetSelection(longest); // shown, for the picture
+            EXPECT_GE(box->GetSize().GetWidth(), box->GetSizeFromTextSize(widest).GetWidth())
+                << from_wx(box->GetToolTipText());
+            EXPECT_LE(box->GetRect().GetRight(), room.GetWidth()) << from_wx(box->GetToolTipText());
+        }
+        EXPECT_EQ(lists, 21);
+        // A picture of the panel as the toolkit's own text size lays it out (the
+        // desktop's text scale, GDK_DPI_SCALE, gives the other sizes).
+        if (const char* picture = std::getenv("THARNOK_PANEL_PICTURE"); picture && percent == 100) {
+            wxUIActionSimulator().MouseMove(1279, 1023); // no tooltip over the panel
+            pump_until([] { return false; });
+            save_picture(p, picture);
+        }
+    }
+}
+
+// At 211 fighters every slot can be chosen, and the line carries its number.
+TEST_F(PanelTest, TheFighterListsHoldEverySlot) {
+    for (int i = 1; i <= 211; ++i)
+        app().list1().add_combatant("", "Söldner_" + std::to_string(i), "10", Num(0));
+    app().session().changed();
+    ControlFrame& p = panel();
+    for (wxComboBox* f : p.fighter_lists()) {
+        ASSERT_EQ(f->GetCount(), 211u);
+        EXPECT_EQ(from_wx(f->GetString(0)), "1 Söldner_1");
+        EXPECT_EQ(from_wx(f->GetString(210)), "211 Söldner_211");
+    }
+    choose_fighter(p.misc_target, 211);
+    choose(p.misc_target_what, "Initiative ändern [Wert]");
+    set(p.misc_target_mod, "3");
     press(p.misc_target_button);
-    EXPECT_EQ(app().history().size(), lines);
+    EXPECT_EQ(last_line(), "ini211 3");
+    // After the next command the lists hold the new fighter, and the chosen one stays.
+    enter("add Ulf 9");
+    for (wxComboBox* f : p.fighter_lists())
+        EXPECT_EQ(from_wx(f->GetString(211)), "212 Ulf");
+    EXPECT_EQ(text(p.misc_target), "211 Söldner_211");
+}
+
+// After a button, pressed with the blank as after a click, the keys are back in the
+// command line: a line typed then runs once, and the button's command ran once.
+TEST_F(PanelTest, AfterEveryButtonTheKeysGoBackToTheCommandLine) {
+    hold_fighters(2);
+    ControlFrame& p = panel();
+    choose_fighter(p.tpsp_target, 2);
+    choose(p.tpsp, "tp");
+    std::vector<wxButton*> buttons;
+    for (wxWindow* child : p.panel_2->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 18u);
+    buttons.push_back(main().button_1);
+    buttons.push_back(main().button_2);
+    wxUIActionSimulator keyboard;
+    for (wxButton* b : buttons) {
+        SCOPED_TRACE(from_wx(b->GetLabel()) + ": " + from_wx(b->GetToolTipText()));
+        wxGetTopLevelParent(b)->Raise();
+        b->SetFocus();
+        ASSERT_TRUE(pump_until([&] { return b->HasFocus(); }));
+        const std::size_t before = app().history().size();
+        if (b == p.clear_all_button) dialogs_->answers.push_back(true);
+        for (int i = 0; i < 2; ++i) {
+            rng_->push_die(20, 5);
+            rng_->push_die(6, 3);
+        }
+        keyboard.Char(' ');
+        ASSERT_TRUE(pump_until([&] { return command_line().HasFocus(); }));
+        keyboard.Text("help");
+        keyboard.Char(WXK_RETURN);
+        ASSERT_TRUE(pump_until([&] { return app().history().size() > before && app().history().back() == "help"; }));
+        settle();
+        const std::vector<std::string> lines(app().history().begin() + static_cast<std::ptrdiff_t>(before),
+                                             app().history().end());
+        EXPECT_LE(lines.size(), 2u) << lines.size();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "help"), 1);
+    }
+    // Enter in a row's number field presses that row's button, once.
+    enter("add Ulf 8");
+    choose_fighter(p.tpsp_target, 1);
+    p.Raise();
+    p.tpsp_tpsp->SetFocus();
+    ASSERT_TRUE(pump_until([&] { return p.tpsp_tpsp->HasFocus(); }));
+    p.tpsp_tpsp->ChangeValue("4");
+    const std::size_t before = app().history().size();
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(pump_until([&] { return command_line().HasFocus(); }));
+    settle();
+    EXPECT_EQ(app().history().size(), before + 1);
+    EXPECT_EQ(last_line(), "tp1 4 br");
+}
+
+TEST_F(PanelTest, TheWholeFightIsClearedOnlyAfterYes) {
+    hold_fighters(2);
+    ControlFrame& p = panel();
+    dialogs_->answers = {false, true};
+    press(p.clear_all_button);
+    EXPECT_EQ(dialogs_->questions.back(),
+              (std::pair<std::string, std::string>{"Kampf leeren", "Soll der ganze Kampf geleert werden?"}));
+    EXPECT_EQ(app().list1().combatants.size(), 2u);
     EXPECT_EQ(new_messages(), "");
+    press(p.clear_all_button);
+    EXPECT_TRUE(app().list1().combatants.empty());
+    EXPECT_EQ(last_line(), "clear");
+    for (wxComboBox* f : p.fighter_lists())
+        EXPECT_EQ(f->GetCount(), 0u);
 }
 
 TEST_F(PanelTest, BackIsTheUndoStepWithoutDoIt) {
@@ -555,7 +750,7 @@ protected:
 
 TEST_F(PanelEffectTest, AMeleeAttackWithManeuversAsTyped) {
     expect_same_as_typed("4 N g3,w2,f", [](ControlFrame& p) {
-        choose(p.nahkampf_char, "4");
+        choose_fighter(p.nahkampf_char, 4);
         choose(p.manoever, "Gezielter Stich");
         set(p.manoever_mod, "3");
         press(p.manoever_add);
@@ -568,7 +763,7 @@ TEST_F(PanelEffectTest, AMeleeAttackWithManeuversAsTyped) {
 
 TEST_F(PanelEffectTest, AnAttackOnAFighterAsTyped) {
     expect_same_as_typed("a1 N w2 5 br p0", [](ControlFrame& p) {
-        choose(p.attack_target, "1");
+        choose_fighter(p.attack_target, 1);
         set(p.attack_tp, "5");
         tick(p.attack_wuchtschlag);
         set(p.attack_wuchtschlag_mod, "2");
@@ -576,7 +771,7 @@ TEST_F(PanelEffectTest, AnAttackOnAFighterAsTyped) {
         press(p.attack_defend_button);
     });
     expect_same_as_typed("a1 N 5 n", [](ControlFrame& p) {
-        choose(p.attack_target, "1");
+        choose_fighter(p.attack_target, 1);
         set(p.attack_tp, "5");
         choose(p.attack_zone, "0");
         press(p.attack_defend_button);
@@ -589,10 +784,14 @@ TEST_F(PanelEffectTest, TheFixedButtonsDamageAndEffectsAsTyped) {
         {"w6", [](ControlFrame& p) { press(p.w6_button); }},
         {"b", [](ControlFrame& p) { press(p.bereit_button); }},
         {"kr", [](ControlFrame& p) { press(p.kr_button); }},
-        {"clear", [](ControlFrame& p) { press(p.clear_all_button); }},
+        {"clear",
+         [this](ControlFrame& p) {
+             dialogs_->answers.push_back(true);
+             press(p.clear_all_button);
+         }},
         {"sp2 4",
          [](ControlFrame& p) {
-             choose(p.tpsp_target, "2");
+             choose_fighter(p.tpsp_target, 2);
              choose(p.tpsp, "sp");
              set(p.tpsp_tpsp, "4");
              choose(p.tpsp_zone, "0");
@@ -600,20 +799,20 @@ TEST_F(PanelEffectTest, TheFixedButtonsDamageAndEffectsAsTyped) {
          }},
         {"e1 2",
          [](ControlFrame& p) {
-             choose(p.misc_target, "1");
+             choose_fighter(p.misc_target, 1);
              choose(p.misc_target_what, "Entwaffnen aus Parade [KK mod]");
              set(p.misc_target_mod, "2");
              press(p.misc_target_button);
          }},
         {"rem2",
          [](ControlFrame& p) {
-             choose(p.misc_target, "2");
+             choose_fighter(p.misc_target, 2);
              choose(p.misc_target_what, "Entfernen");
              press(p.misc_target_button);
          }},
         {"2 z 2",
          [](ControlFrame& p) {
-             choose(p.misc_char, "2");
+             choose_fighter(p.misc_char, 2);
              choose(p.misc_what, "Waffe ziehen [Aktionen]");
              set(p.misc_mod, "2");
              press(p.misc_button);
@@ -627,7 +826,7 @@ TEST_F(PanelEffectTest, TheFixedButtonsDamageAndEffectsAsTyped) {
 
 TEST_F(PanelEffectTest, AShotAsTyped) {
     expect_same_as_typed("3 20 m ko -2 s", [](ControlFrame& p) {
-        choose(p.fernkampf_char, "3");
+        choose_fighter(p.fernkampf_char, 3);
         set(p.distanz, "20");
         choose(p.groesse, "mittel");
         choose(p.mod_ziel, "Kopf");
@@ -643,7 +842,7 @@ TEST_F(PanelEffectTest, EveryShotZoneComposesALineTheRangedReaderTakes) {
     enter("3 20 k rü"); // the back is no zone of a shot
     EXPECT_EQ(new_messages(), UNKNOWN + "\n");
     ControlFrame& p = panel();
-    choose(p.fernkampf_char, "3");
+    choose_fighter(p.fernkampf_char, 3);
     set(p.distanz, "20");
     for (unsigned i = 0; i < p.mod_ziel->GetCount(); ++i) {
         const std::string zone = from_wx(p.mod_ziel->GetString(i));
@@ -660,7 +859,7 @@ TEST_F(PanelEffectTest, EveryShotZoneComposesALineTheRangedReaderTakes) {
 
 TEST_F(PanelEffectTest, HitPointsAsTyped) {
     expect_same_as_typed("tp3 5 br", [](ControlFrame& p) {
-        choose(p.tpsp_target, "3");
+        choose_fighter(p.tpsp_target, 3);
         choose(p.tpsp, "tp");
         set(p.tpsp_tpsp, "5");
         press(p.tpsp_button);
@@ -678,13 +877,13 @@ TEST_F(PanelEffectTest, APlayerCharacterAsTyped) {
 }
 
 TEST_F(PanelEffectTest, LightAsTyped) {
-    expect_same_as_typed("l dichter nebel", [](ControlFrame& p) { choose(p.licht, "dichter nebel"); });
+    expect_same_as_typed("l dichter nebel", [](ControlFrame& p) { choose_light(p, "dichter nebel"); });
     EXPECT_EQ(app().list1().light, "dichter nebel");
 }
 
 TEST_F(PanelEffectTest, ALongActionAsTyped) {
     expect_same_as_typed("2 lang Gebet 3", [](ControlFrame& p) {
-        choose(p.lang_char, "2");
+        choose_fighter(p.lang_char, 2);
         set(p.lang_was, "Gebet");
         set(p.lang_zeit, "3");
         press(p.lang_button);
@@ -693,12 +892,12 @@ TEST_F(PanelEffectTest, ALongActionAsTyped) {
 
 TEST_F(PanelEffectTest, OtherActionsAndEffectsAsTyped) {
     expect_same_as_typed("2 ru knie", [](ControlFrame& p) {
-        choose(p.misc_char, "2");
+        choose_fighter(p.misc_char, 2);
         choose(p.misc_what, "Hinknien");
         press(p.misc_button);
     });
     expect_same_as_typed("ini1 -2", [](ControlFrame& p) {
-        choose(p.misc_target, "1");
+        choose_fighter(p.misc_target, 1);
         choose(p.misc_target_what, "Initiative ändern [Wert]");
         set(p.misc_target_mod, "-2");
         press(p.misc_target_button);

@@ -77,24 +77,20 @@ all_shown() {
         window_shown "$name" || return 1
     done
 }
-# Gives a window the keyboard focus and waits until it keeps it.
-focus() {
+# True when a window holds the keyboard focus, as the program handed it, and still
+# holds it a moment later (the windows of a start are still being shown).
+has_focus() {
     local id
     id=$(window "$1")
-    holds_focus() {
-        xdotool windowfocus --sync "$id" 2>/dev/null || return 1
-        sleep 0.2
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]
-    }
-    wait_until "the window $1 did not take the keyboard focus" holds_focus
+    [ -n "$id" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] || return 1
+    sleep 0.3
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]
 }
-
 # The program starts with the keyboard focus in the command line. From there the
 # focus goes back through the group's add button, count and list (each list with
-# its button) and the single fighters' add button to their list; from that add
-# button forward again to the command line.
+# its button) and the single fighters' add button to their list; a press of an add
+# button hands the keys back to the command line.
 to_single_fighters() { xdotool key --delay 30 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab; }
-to_command_line() { xdotool key --delay 30 Tab Tab Tab Tab Tab Tab; }
 
 # A line typed into the command line, then Enter.
 enter() {
@@ -102,21 +98,21 @@ enter() {
     xdotool key Return
 }
 
-# Chooses a single fighter by typing its name into the list, presses its add button
-# with the space bar and goes back to the command line.
+# Chooses a single fighter by typing its name into the list and presses its add
+# button with the space bar; the keys are back in the command line after it.
 add_single() {
     to_single_fighters
     xdotool key ctrl+a
     xdotool type --delay 20 -- "$1"
     xdotool key --delay 30 Tab Tab space
-    to_command_line
 }
 
 # ---- the first run: a fight, three rounds in, then killed ----
 german_keyboard
 start
 wait_until "the windows did not open" all_shown
-focus Tharnok
+# The main window has the keys from the start, given to it by nobody but the program.
+wait_until "the main window was not the active one at start" has_focus Tharnok
 add_single "Söldner"
 wait_until "Söldner was not added" journal_holds '"name":"Söldner"'
 add_single "Bogenschütze"
@@ -148,19 +144,22 @@ start
 wait_until "the program did not ask whether to restore" window_shown "Kampf wiederherstellen"
 [ "$(xdotool search --onlyvisible --name '^Kampf wiederherstellen$' | wc -l)" -eq 1 ] ||
     fail "more than one question"
-focus "Kampf wiederherstellen"
-xdotool key alt+j
+# The question has the keys as it opens, and Enter answers it with its "Ja".
+wait_until "the question did not take the keys" has_focus "Kampf wiederherstellen"
+xdotool key Return
 wait_until "the question did not close" window_gone "Kampf wiederherstellen"
 window_gone "Wiederherstellen fehlgeschlagen" || fail "restoring failed"
 # The restored encounter is written anew, every fighter encoded afresh, with the next
 # command; a die roll changes nothing of it. The file is replaced by a rename, so a
 # new one has a new inode.
 old_inode=$(stat -c %i "$journal")
-focus Tharnok
+wait_until "the main window did not get the keys back after the question" has_focus Tharnok
 enter "w6"
 rewritten() { [ -f "$journal" ] && [ "$(stat -c %i "$journal")" != "$old_inode" ]; }
 wait_until "the command after restoring wrote no recovery file" rewritten
-cmp -s "$journal" "$scratch/before.thk" || {
+# Each run keeps its own dice seed beside the encounter; the encounter is the same.
+without_seed() { sed -E 's/,"seed":[0-9]+}$/}/' "$1"; }
+cmp -s <(without_seed "$journal") <(without_seed "$scratch/before.thk") || {
     echo "before the kill:" >&2
     cat "$scratch/before.thk" >&2
     echo >&2

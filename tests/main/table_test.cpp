@@ -151,13 +151,13 @@ TEST_F(DeskTest, CtrlPlusEnlargesTheOverviewAndTheZoomSurvivesARestart) {
     // The next start shows both windows as they were left, at their usual places.
     halt();
     boot();
+    EXPECT_EQ(app().statusframe()->GetPosition(), wxPoint(1 + app().controlframe()->GetSize().GetWidth(), 1));
     enter("add Hagen 12");
     enter("add Ulf 8");
     EXPECT_EQ(app().showframe()->zoom(), 125);
     EXPECT_EQ(tall(), zoomed_height);
     EXPECT_EQ(app().statusframe()->zoom(), 110);
     EXPECT_EQ(app().showframe()->GetSize(), wxSize(600, 300));
-    EXPECT_EQ(app().statusframe()->GetPosition(), wxPoint(601, 1));
 
     // Ctrl+0 gives the usual size back.
     app().zoom_overview(ZoomStep::reset);
@@ -220,7 +220,8 @@ TEST_F(DeskTest, TheMenuAnsichtOpensAClosedOverviewWithTheCurrentPage) {
     ASSERT_NE(app().controlframe(), nullptr);
     EXPECT_TRUE(app().controlframe()->IsShown());
     EXPECT_EQ(app().controlframe()->GetPosition(), wxPoint(1, 330));
-    EXPECT_EQ(app().controlframe()->GetSize(), wxSize(600, 450));
+    EXPECT_GE(app().controlframe()->GetSize().GetWidth(), 600);
+    EXPECT_EQ(app().controlframe()->GetSize().GetHeight(), 450);
 }
 
 TEST_F(DeskTest, ASaveTypedWithoutItsEndingGetsIt) {

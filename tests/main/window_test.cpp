@@ -51,11 +51,17 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
         wxPoint pos;
         wxSize size;
     };
+    // The control panel is at least 600 by 450, wider where its lists need it; the
+    // message and main windows stand right of it.
+    const wxSize panel = a.controlframe()->GetSize();
+    EXPECT_GE(panel.GetWidth(), 600);
+    EXPECT_EQ(panel.GetHeight(), 450);
+    const int right = 1 + panel.GetWidth();
     for (const auto& e : std::vector<Expected>{
              {a.showframe(), "Kämpfer", {1, 1}, {600, 300}},
-             {a.controlframe(), "Controller", {1, 330}, {600, 450}},
-             {a.statusframe(), "Status", {601, 1}, {400, 500}},
-             {a.mainframe(), "Tharnok", {601, 530}, {400, 250}},
+             {a.controlframe(), "Controller", {1, 330}, panel},
+             {a.statusframe(), "Status", {right, 1}, {400, 500}},
+             {a.mainframe(), "Tharnok", {right, 530}, {400, 250}},
          }) {
         SCOPED_TRACE(e.title);
         EXPECT_EQ(from_wx(e.frame->GetTitle()), e.title);
