@@ -117,7 +117,7 @@ TEST(CliData, AnEmptyWorkingDirectoryTakesTheUsersDataFolder) {
 
     // A fault in the user's file is named with its whole path.
     user.write("tharnok/einzelne/_Wolf.txt", "Wolf\n");
-    r = run_cli(":neu _Wolf\n", "", work.str(), true, env);
+    r = run_cli(":neu _Wolf\n", "--seed 3", work.str(), true, env); // an unseeded run names its seed first
     EXPECT_EQ(r.out.rfind("Der Befehl wurde abgebrochen: " + mine + "einzelne/_Wolf.txt, Zeile 1: ", 0), 0u)
         << r.out;
 }
