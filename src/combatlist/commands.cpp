@@ -242,7 +242,12 @@ void cmd_skill_test(CommandContext& ctx) {
 
 // A maneuver token ("w4,f2") makes the line a melee attack.
 void cmd_maneuvers(CommandContext& ctx) {
-    if (!read_maneuvers(ctx.line.word, ctx.line.maneuvers)) return ctx.list.unknown_command();
+    if (!read_maneuvers(ctx.line.word, ctx.line.maneuvers)) {
+        // A word without digits or commas was no token at all but a typo of a word,
+        // unless a distance class already made the line an attack.
+        const bool token_like = ctx.line.word.find_first_of("0123456789,") != std::string::npos;
+        return ctx.line.melee || token_like ? ctx.list.unknown_command() : no_such_word(ctx);
+    }
     melee_attack(ctx);
 }
 

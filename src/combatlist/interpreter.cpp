@@ -112,6 +112,83 @@ bool run_command_word(CommandContext& ctx) {
     return true;
 }
 
+// A word as the game master may spell it: an umlaut and its two-letter spelling
+// ("ä" and "ae", "ß" and "ss") are the same, and so are capital and small letters.
+std::string folded(std::string_view word) {
+    static const std::pair<std::string_view, std::string_view> spellings[] = {
+        {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"Ä", "ae"}, {"Ö", "oe"}, {"Ü", "ue"}, {"ß", "ss"}};
+    std::string out;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        bool spelt = false;
+        for (const auto& [umlaut, two] : spellings) {
+            if (word.compare(i, umlaut.size(), umlaut) != 0) continue;
+            out += two;
+            i += umlaut.size();
+            spelt = true;
+            break;
+        }
+        if (spelt) continue;
+        const char ch = word[i++];
+        out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return out;
+}
+
+// Letters to insert, delete or replace to turn one word into the other.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The command word or skill of this fighter that the word most likely meant: at most
+// two letters off, and fewer than the candidate has (a short word is no typo of "w").
+std::optional<std::string> meant_word(const combatant& fighter, const std::string& word) {
+    const std::string typed = folded(word);
+    std::optional<std::string> best;
+    std::size_t best_distance = 3;
+    auto consider = [&](const std::string& candidate) {
+        const std::string f = folded(candidate);
+        if (f.size() + 2 < typed.size() || typed.size() + 2 < f.size()) return;
+        const std::size_t d = edit_distance(typed, f);
+        if (d < best_distance && d < f.size()) {
+            best_distance = d;
+            best = candidate;
+        }
+    };
+    for (const Command* cmd : commands_of(Form::after_slot))
+        if (cmd->match == Match::word)
+            for (const auto& w : cmd->words)
+                consider(w);
+    if (fighter.skills)
+        for (const auto& entry : *fighter.skills)
+            consider(entry.first);
+    return best;
+}
+
+} // namespace
+
+void no_such_word(const CommandContext& ctx) {
+    const std::string& word = ctx.line.word;
+    if (word.empty()) return ctx.list.unknown_command();
+    const std::string said = "\"" + word + "\" ist kein Befehl und keine Fertigkeit von " + ctx.fighter.name + ".";
+    if (auto meant = meant_word(ctx.fighter, word)) return ctx.list.out().line(said + " Meintest du \"" + *meant + "\"?");
+    ctx.list.out().line(said + " Gib \"help\" ein, um die Befehlsliste anzuzeigen.");
+}
+
+namespace {
+
 void fighter_line(combatlist& cl, Tokens& t) {
     const std::string first = t.take();
     if (!is_unsigned_int(first)) return cl.unknown_command();
@@ -138,6 +215,8 @@ void fighter_line(combatlist& cl, Tokens& t) {
     if (t.has_next()) {
         fl.word = t.take();
         if (run_command_word(ctx)) return;
+        // A distance class before the word already made the line an attack.
+        if (!fl.melee) return no_such_word(ctx);
     }
     if (fl.melee) melee_attack(ctx);
 }

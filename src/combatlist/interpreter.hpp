@@ -56,6 +56,11 @@ bool read_maneuvers(const std::string& word, ManeuverList& fl);
 // line; false, with the refusal printed, when the ">" names nobody.
 bool take_target(combatlist& cl, Tokens& t, std::optional<std::string>& target);
 
+// A word after the slot number that no row takes: one line naming it, with the
+// command word or skill of this fighter it most likely meant (at most two letters
+// off, umlauts and their two-letter spellings alike).
+void no_such_word(const CommandContext& ctx);
+
 // The refusal for commands that need values a player character does not hold.
 void refuse_for_pc(const combatant& c);
 

@@ -247,7 +247,9 @@ TEST_F(Condition, SkillTestCommand) {
         "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n";
     EXPECT_EQ(env.run("1 Klettern 1.5"), unknown);
     EXPECT_EQ(env.run("1 Klettern x"), unknown);
-    EXPECT_EQ(env.run("1 Reiten"), ""); // no key of the skill table: no command word
+    // No key of the skill table: no command word, and said so.
+    EXPECT_EQ(env.run("1 Reiten"), "\"Reiten\" ist kein Befehl und keine Fertigkeit von Ork. Gib \"help\" ein, um "
+                                   "die Befehlsliste anzuzeigen.\n");
     env.add_pc("Alrik", "8");
     EXPECT_EQ(env.run("2 Klettern"), "Alrik ist ein Spielercharakter: dieser Befehl gilt nur für "
                                      "Nichtspielercharaktere und Tiere.\n");

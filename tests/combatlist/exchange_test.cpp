@@ -191,7 +191,11 @@ TEST_F(Exchange, FighterLineForms) {
     env.add_pc("Hagen", "12");
     env.dice(20, {19});
     EXPECT_EQ(env.run("1"), "Wache attackiert.\nWache trifft nicht mit dem Schwert!\n");
-    EXPECT_EQ(env.run("1 ra 20") + env.run("1 ra xyz") + env.run("1 xyz"), "");
+    // After a hand a number is no distance, and no word names nothing silently.
+    const std::string none = " ist kein Befehl und keine Fertigkeit von Wache. Gib \"help\" ein, um die Befehlsliste "
+                             "anzuzeigen.\n";
+    EXPECT_EQ(env.run("1 ra 20") + env.run("1 ra xyz") + env.run("1 xyz"),
+              "\"20\"" + none + "\"xyz\"" + none + "\"xyz\"" + none);
     EXPECT_EQ(env.run("1 w"), "Waffen von Wache: \nRechte Hand : Schwert \n\n"); // the weapon list, no attack
     env.fighter(1).refresh_actions();
     env.dice(20, {19});

@@ -96,9 +96,11 @@ TEST(Interpreter, FighterLineWordsAndPlayerCharacters) {
     const std::string pc =
         "Ulf ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n";
     EXPECT_EQ(env.run("1 debug"), "debug\n");
-    EXPECT_EQ(env.run("1 xyz"), "");
-    EXPECT_EQ(env.run("1 ra 20"), "");
-    EXPECT_EQ(env.run("1  ak"), ""); // an empty word matches nothing
+    const std::string none = " ist kein Befehl und keine Fertigkeit von Ulf. Gib \"help\" ein, um die Befehlsliste "
+                             "anzuzeigen.\n";
+    EXPECT_EQ(env.run("1 xyz"), "\"xyz\"" + none);
+    EXPECT_EQ(env.run("1 ra 20"), "\"20\"" + none);
+    EXPECT_EQ(env.run("1  ak"), UNKNOWN); // an empty word matches nothing
     for (const char* line :
          {"1", "1 la", "1 N xyz", "1 w0", "1 w4,fx", "1 i", "1 w", "1 20", "a1 12 br", "tp1 10", "e1"})
         EXPECT_EQ(env.run(line), pc) << line;
