@@ -15,6 +15,8 @@ inline const std::vector<std::string>& command_forms() {
         "# kw", "# ras", "# uat", "# upa", "# dk+", "# dk-", "# Selbstbeherrschung", "# Zechen -3",
         "tp# 5 br", "sp# 3", "tp# 12* ko x2", "ini# 4", "ini# -30", "a#", "e#", "rem#", "kr", "bereit",
         "licht dämmerung", "licht nacht", "w6", "w20", "help", "help nahkampf", "debug an", "clear",
+        "# notiz zielt auf  Brin", "# notiz", "# zustand Blind 2", "# zustand Blind", "# name Neu",
+        "# werte lep30 ko12 rs2", "zeige#", "bilanz", "# lang Zauber 2 > Brin", "# 20 m > Brin",
     };
     return forms;
 }

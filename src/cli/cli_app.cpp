@@ -151,6 +151,12 @@ bool cmd_liste(CliApp& app, const std::string&) {
     };
     app.services().out.line("Einzelkämpfer und Tiere: " + listing(get_Ecombatants(folders)));
     app.services().out.line("Kampfgruppen: " + listing(get_Kcombatants(folders)));
+    // Hidden fighters, so that "zeige#" can find them again.
+    std::vector<std::string> hidden;
+    const combatlist& list = app.session().list();
+    for (std::int64_t slot : list.hidden_slots())
+        hidden.push_back(std::to_string(slot) + " " + list.find(slot)->name);
+    if (!hidden.empty()) app.services().out.line("Ausgeblendet (zurück mit zeige#): " + join(hidden, ", "));
     return true;
 }
 

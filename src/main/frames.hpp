@@ -246,6 +246,7 @@ public:
     static constexpr int ID_SHOW_PLAYERS = 5;
     static constexpr int ID_NET_VIEW = 6;
     static constexpr int ID_ENEMY_NUMBERS = 7;
+    static constexpr int ID_SUMMARY = 8;
 
 private:
     void build_controls();

@@ -38,6 +38,8 @@ MainFrame::MainFrame()
     auto* datei = new wxMenu();
     datei->Append(ID_LOAD, "&Laden");
     datei->Append(ID_SAVE, "&Speichern");
+    datei->AppendSeparator();
+    datei->Append(ID_SUMMARY, "Kampf&bilanz");
     menubar->Append(datei, "Datei");
     auto* ansicht = new wxMenu();
     ansicht->Append(ID_SHOW_OVERVIEW, u8("&Kämpfer"));
@@ -60,6 +62,13 @@ MainFrame::MainFrame()
          ID_SHOW_CONTROL);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_players(); }, ID_SHOW_PLAYERS);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().open_net_view(); }, ID_NET_VIEW);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            app().do_it("bilanz");
+            app().focus_command_line();
+        },
+        ID_SUMMARY);
     Bind(
         wxEVT_MENU,
         [](wxCommandEvent& event) {
