@@ -20,6 +20,7 @@ const char* kind_name(FileKind kind) {
     case FileKind::save: return "einen Spielstand";
     case FileKind::script: return "eine Datei mit Zufallszahlen";
     case FileKind::settings: return "eine Einstellungsdatei";
+    case FileKind::icon: return "ein Fenstersymbol";
     }
     return "diese Art Datei";
 }
@@ -59,6 +60,7 @@ std::size_t size_limit(FileKind kind) {
     case FileKind::save: return 64 * MiB;
     case FileKind::script: return 16 * MiB;
     case FileKind::settings: return 1 * MiB;
+    case FileKind::icon: return 1 * MiB;
     }
     return 1 * MiB;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a file the program did not write itself: a data file, a save, the recovery
-// file, a settings file, a script of random numbers. Such a file may be a pipe that
+// file, a settings file, a script of random numbers, a window icon. Such a file may be a pipe that
 // never answers, a link to a device that never ends, or a huge file copied into the
 // wrong folder; none of them may hang the program or fill its memory.
 
@@ -12,7 +12,7 @@
 namespace tharnok {
 
 // What a file is read as; each kind has a size that no honest file of it comes near.
-enum class FileKind { data, save, script, settings };
+enum class FileKind { data, save, script, settings, icon };
 
 std::size_t size_limit(FileKind kind);
 

@@ -5,11 +5,14 @@
 #include "main/overview_html.hpp"
 #include "main/wxtext.hpp"
 
+#include "auxiliary/files.hpp"
+
 #include <cmath>
 #include <wx/filefn.h>
 #include <wx/html/htmlwin.h>
 #include <wx/iconbndl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/platinfo.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -22,10 +25,18 @@ void set_icon_from(wxTopLevelWindow& window, const std::string& filename) {
     // installed data folder otherwise.
     const std::string found = app().rule_data().folders.find(filename);
     if (found.empty()) return;
-    const wxString path = u8(found);
+    // Read as every file the program did not write: a pipe or a device in its place
+    // must not hang the start.
+    std::string bytes;
+    try {
+        bytes = read_regular_file(found, found, FileKind::icon);
+    } catch (const FileError&) {
+        return; // the toolkit's default icon
+    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxLogNull quiet; // a broken file must not raise the toolkit's error box
     // The bundle keeps every size the file holds, for title bar and task switcher.
-    const wxIconBundle icons(path, wxBITMAP_TYPE_ICO);
+    const wxIconBundle icons(stream, wxBITMAP_TYPE_ICO);
     if (icons.IsOk()) window.SetIcons(icons);
 }
 

@@ -380,7 +380,12 @@ TEST_F(DeskTest, PipesAndDevicesInTheDataFoldersAreNamedNotOpened) {
     ASSERT_EQ(::mkfifo((scratch_ / "einzelne/Fifo.txt").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo((scratch_ / "gruppen/Fifo.txt").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", scratch_ / "einzelne/Null.txt");
+    // The window icons too: the start does not wait for them.
+    ASSERT_EQ(::mkfifo((scratch_ / "tharnok.ico").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", scratch_ / "status.ico");
     restart_in(scratch_);
+    EXPECT_FALSE(app().mainframe()->GetIcon().IsOk());
+    EXPECT_FALSE(app().statusframe()->GetIcon().IsOk());
     new_messages();
     EXPECT_EQ(main().Ecombatants, std::vector<std::string>{"Wache"});
     EXPECT_TRUE(main().Kcombatants.empty());
