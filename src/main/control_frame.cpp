@@ -296,7 +296,7 @@ void ControlFrame::bind_events() {
     // A button keeps the keys after a click, so the next blank or Enter would press it
     // again: every press hands them back to the command line.
     for (const auto& [b, handler] : buttons)
-        b->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent& event) {
+        b->Bind(wxEVT_BUTTON, [this, handler = handler](wxCommandEvent& event) {
             (this->*handler)(event);
             app().focus_command_line();
         });
@@ -326,7 +326,7 @@ void ControlFrame::bind_events() {
         {add_ini, add_button},
     };
     for (const auto& [f, b] : fields)
-        f->Bind(wxEVT_TEXT_ENTER, [b](wxCommandEvent&) {
+        f->Bind(wxEVT_TEXT_ENTER, [b = b](wxCommandEvent&) {
             wxCommandEvent press(wxEVT_BUTTON, b->GetId());
             press.SetEventObject(b);
             b->GetEventHandler()->ProcessEvent(press);
