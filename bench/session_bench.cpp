@@ -72,6 +72,9 @@ void BM_kr(benchmark::State& s) { step(s, "kr"); }
 void BM_action(benchmark::State& s) { step(s, "N ak"); }
 void BM_damage(benchmark::State& s) { step(s, "tpN 5 br"); }
 void BM_invalid(benchmark::State& s) { step(s, "xyz"); }
+// A melee attack and a ranged shot on one fighter: parade or defence, damage.
+void BM_melee(benchmark::State& s) { step(s, "aN 8 br"); }
+void BM_ranged(benchmark::State& s) { step(s, "aN fk 8 br"); }
 
 // The undo step with its page; the command it undoes runs outside the timing.
 void BM_back(benchmark::State& state) {
@@ -219,6 +222,8 @@ BENCHMARK(BM_kr)->Apply(sizes);
 BENCHMARK(BM_action)->Apply(sizes);
 BENCHMARK(BM_damage)->Apply(sizes);
 BENCHMARK(BM_invalid)->Apply(sizes);
+BENCHMARK(BM_melee)->Apply(sizes);
+BENCHMARK(BM_ranged)->Apply(sizes);
 BENCHMARK(BM_back)->Apply(sizes);
 BENCHMARK(BM_add_group)->Arg(0)->Arg(200)->Arg(2000)->UseManualTime()->Unit(MS);
 // THARNOK_BENCH_COMMANDS (default 10000) shortens the long battle for old builds

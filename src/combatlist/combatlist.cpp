@@ -30,6 +30,7 @@ combatlist& combatlist::operator=(combatlist&& o) noexcept {
     combatants = std::move(o.combatants);
     services_ = o.services_;
     names_ = NameIndex{};
+    page_ = Page{};
     reseat();
     return *this;
 }
@@ -44,7 +45,7 @@ void combatlist::restore(State s) {
 }
 
 void combatlist::reseat() {
-    for (auto& e : combatants.entries()) {
+    for (auto& e : combatants.all_handles()) {
         if (e.fighter->belongs_to(this)) continue;
         own(e.fighter).set_list(this);
     }

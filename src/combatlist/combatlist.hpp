@@ -11,6 +11,7 @@
 #include "combatlist/roster.hpp"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,9 +134,6 @@ public:
     std::string get_html_topics() const;
     // The same rows in the same order as a plain-text table (terminal front end).
     std::string get_text_status() const;
-    // A fighter's sort key and overview cells, built again only when its record or
-    // the light changed since the last page.
-    const std::pair<std::int64_t, std::string>& html_row(std::int64_t slot, const combatant& c) const;
     // The shown fighters' slots in the page's order.
     std::vector<std::int64_t> shown_slots() const;
 
@@ -172,12 +170,33 @@ private:
 
     Services* services_;
     NameIndex names_;
+public:
+    // One shown fighter's row of the overview page.
     struct Row {
-        combatant record; // shares its parts with the fighter it was built from
-        std::string light;
-        std::pair<std::int64_t, std::string> cells;
+        // The fighter the row was built from. Holding the handle keeps the fighter
+        // shared, so a command that changes it changes a copy under a new handle:
+        // an unchanged handle is an unchanged row.
+        Roster::Handle fighter;
+        std::int64_t slot = 0;
+        std::int64_t key = 0; // the action position
+        std::string cells;
+        std::string slot_cell;
+        // Within one pass: built anew, or leaving the page.
+        enum class Mark { kept, fresh, gone } mark = Mark::kept;
     };
-    mutable std::unordered_map<std::int64_t, Row> rows_;
+    // The shown fighters' rows in the page's order (highest action position first,
+    // ties by row text and then by slot cell, both descending by character code).
+    // Only the rows of fighters whose handle changed are built and placed again.
+    const std::vector<const Row*>& ordered_rows() const;
+
+private:
+    struct Page {
+        std::string light;
+        std::map<std::int64_t, Row> rows; // by slot
+        std::vector<const Row*> order;
+    };
+    void update_page() const;
+    mutable Page page_;
 };
 
 // "Eine Kampfgruppe hat höchstens 100 Kämpfer." (both front ends refuse with it).

@@ -12,28 +12,12 @@ namespace {
 const std::vector<std::string> TOPICS = {"#",       "Name",   "Lep", "At/Pa", "Waffen",
                                          "Rüstung", "Status", "INI", "Aktion"};
 
-struct Entry {
-    std::int64_t key;
-    const std::string* cells; // the combat list's cached row
-    std::string slot_cell;
-    std::int64_t slot;
-    const combatant* fighter;
-};
+using PageRow = combatlist::Row;
 
-// The shown fighters as the page orders them: highest action position first, ties
-// by row text and then by slot cell, both descending by character code.
-std::vector<Entry> ordered(const combatlist& cl) {
-    std::vector<Entry> rows;
-    for (const auto& [slot, c] : cl.combatants) {
-        if (!c.show) continue;
-        const auto& [key, cells] = cl.html_row(slot, c);
-        rows.push_back({key, &cells,
-                        "<tr><td><font size =\"1\">" + std::to_string(slot) + "</font></td>", slot, &c});
-    }
-    std::sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.key, *a.cells, a.slot_cell) > std::tie(b.key, *b.cells, b.slot_cell);
-    });
-    return rows;
+// Page order: highest action position first, ties by row text and then by slot
+// cell, both descending by character code.
+bool earlier(const PageRow* a, const PageRow* b) {
+    return std::tie(a->key, a->cells, a->slot_cell) > std::tie(b->key, b->cells, b->slot_cell);
 }
 
 std::size_t width(const std::string& s) {
@@ -45,14 +29,84 @@ std::size_t width(const std::string& s) {
 
 } // namespace
 
-const std::pair<std::int64_t, std::string>& combatlist::html_row(std::int64_t slot, const combatant& c) const {
-    auto it = rows_.find(slot);
-    if (it != rows_.end() && it->second.light == light && it->second.record.same_record(c)) return it->second.cells;
-    auto cells = c.get_html_status();
-    // Rows of fighters that left the list go once the cache holds many of them.
-    if (rows_.size() > 2 * combatants.size() + 64) rows_.clear();
-    auto& row = rows_.insert_or_assign(slot, Row{c, light, std::move(cells)}).first->second;
-    return row.cells;
+void combatlist::update_page() const {
+    Page& p = page_;
+    if (p.light != light) {
+        p = Page{};
+        p.light = light;
+    }
+    // Walks the roster and the rows side by side in slot order: a row whose fighter
+    // kept its handle stays as it is, the others are built (or dropped) afresh.
+    std::size_t fresh = 0;
+    bool dropped = false;
+    auto r = p.rows.begin();
+    const auto drop = [&] {
+        r->second.mark = Row::Mark::gone;
+        dropped = true;
+        ++r;
+    };
+    for (const auto& e : combatants.entries()) {
+        while (r != p.rows.end() && r->first < e.slot)
+            drop();
+        const bool here = r != p.rows.end() && r->first == e.slot;
+        if (!e.fighter->show) {
+            if (here) drop();
+            continue;
+        }
+        if (here && r->second.fighter == e.fighter) {
+            ++r;
+            continue;
+        }
+        auto [key, cells] = e.fighter->get_html_status();
+        if (!here) {
+            r = p.rows.emplace_hint(r, e.slot, Row{});
+            r->second.slot = e.slot;
+            r->second.slot_cell = "<tr><td><font size =\"1\">" + std::to_string(e.slot) + "</font></td>";
+        } else {
+            dropped = true; // its old place in the order goes
+        }
+        Row& row = r->second;
+        row.fighter = e.fighter;
+        row.key = key;
+        row.cells = std::move(cells);
+        row.mark = Row::Mark::fresh;
+        ++fresh;
+        ++r;
+    }
+    while (r != p.rows.end())
+        drop();
+
+    // Rows that stayed keep their order; the fresh ones are placed by binary search,
+    // or everything is sorted again when most rows are fresh.
+    if (dropped)
+        std::erase_if(p.order, [](const Row* row) { return row->mark != Row::Mark::kept; });
+    if (dropped) std::erase_if(p.rows, [](const auto& entry) { return entry.second.mark == Row::Mark::gone; });
+    if (fresh * 4 > p.rows.size()) {
+        p.order.clear();
+        p.order.reserve(p.rows.size());
+        for (auto& [slot, row] : p.rows) {
+            row.mark = Row::Mark::kept;
+            p.order.push_back(&row);
+        }
+        std::sort(p.order.begin(), p.order.end(), earlier);
+        return;
+    }
+    for (auto& [slot, row] : p.rows) {
+        if (row.mark != Row::Mark::fresh) continue;
+        row.mark = Row::Mark::kept;
+        p.order.insert(std::upper_bound(p.order.begin(), p.order.end(), &row, earlier), &row);
+    }
+}
+
+const std::vector<const combatlist::Row*>& combatlist::ordered_rows() const {
+    try {
+        update_page();
+    } catch (...) {
+        // A row that cannot be built leaves no half-updated page behind.
+        page_ = Page{};
+        throw;
+    }
+    return page_.order;
 }
 
 int combatlist::light_modifier() const {
@@ -71,17 +125,17 @@ std::string combatlist::get_html_topics() const {
 std::string combatlist::get_status() const {
     std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
                        ": " + std::to_string(light_modifier()) + ")";
-    const std::vector<Entry> rows = ordered(*this);
+    const auto& rows = ordered_rows();
     const std::string topics = get_html_topics();
     std::size_t size = page.size() + topics.size() + 16;
-    for (const auto& e : rows)
-        size += e.slot_cell.size() + e.cells->size();
+    for (const PageRow* e : rows)
+        size += e->slot_cell.size() + e->cells.size();
     page.reserve(size);
     page += "<table>";
     page += topics;
-    for (const auto& e : rows) {
-        page += e.slot_cell;
-        page += *e.cells;
+    for (const PageRow* e : rows) {
+        page += e->slot_cell;
+        page += e->cells;
     }
     page += "</table>";
     return page;
@@ -89,8 +143,8 @@ std::string combatlist::get_status() const {
 
 std::vector<std::int64_t> combatlist::shown_slots() const {
     std::vector<std::int64_t> slots;
-    for (const auto& e : ordered(*this))
-        slots.push_back(e.slot);
+    for (const PageRow* e : ordered_rows())
+        slots.push_back(e->slot);
     return slots;
 }
 
@@ -98,9 +152,9 @@ std::string combatlist::get_text_status() const {
     std::string text = "Kampfrunde: " + std::to_string(round_counter) + " (Sicht " + light + ": " +
                        std::to_string(light_modifier()) + ")\n";
     std::vector<std::vector<std::string>> table{TOPICS};
-    for (const auto& e : ordered(*this)) {
-        std::vector<std::string> row{std::to_string(e.slot)};
-        auto cells = e.fighter->get_text_status();
+    for (const PageRow* e : ordered_rows()) {
+        std::vector<std::string> row{std::to_string(e->slot)};
+        auto cells = e->fighter->get_text_status();
         row.insert(row.end(), cells.begin(), cells.end());
         table.push_back(std::move(row));
     }

@@ -7,6 +7,10 @@
 //
 // The interface follows std::map where the code used one: iteration gives
 // (slot, fighter) pairs in slot order, `find` gives an iterator, `at` a fighter.
+//
+// The roster also notes the slots whose handle it replaced since `track()` (an edit
+// that cloned, an insert, an erase), so a step after a snapshot, which shares every
+// fighter, finds what the command wrote without looking at every fighter.
 
 #include "combatant/combatant.hpp"
 
@@ -28,6 +32,34 @@ public:
         Handle fighter;
     };
     using Entries = std::vector<Entry>;
+
+    Roster() = default;
+    // A roster copied, moved or assigned as a whole counts as replaced whole.
+    Roster(const Roster& o) : entries_(o.entries_) {}
+    Roster(Roster&& o) noexcept : entries_(std::move(o.entries_)) {}
+    Roster& operator=(const Roster& o) {
+        entries_ = o.entries_;
+        replaced_whole();
+        return *this;
+    }
+    Roster& operator=(Roster&& o) noexcept {
+        entries_ = std::move(o.entries_);
+        replaced_whole();
+        return *this;
+    }
+    ~Roster() = default;
+
+    // What was replaced since the last `track()`: the slots in the order noted
+    // (repeats possible), or `whole` when that is unknown or every fighter at once.
+    struct Replaced {
+        std::vector<std::int64_t> slots;
+        bool whole = true;
+    };
+    void track() {
+        replaced_.slots.clear();
+        replaced_.whole = false;
+    }
+    const Replaced& replaced() const { return replaced_; }
 
     // Iterates (slot, fighter) pairs, read-only.
     class const_iterator {
@@ -69,7 +101,10 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        replaced_whole();
+    }
 
     const_iterator begin() const { return const_iterator(entries_.begin()); }
     const_iterator end() const { return const_iterator(entries_.end()); }
@@ -91,13 +126,18 @@ public:
         if (it == entries_.end()) throw std::out_of_range("no fighter in slot " + std::to_string(slot));
         return edit(const_iterator(it));
     }
-    combatant& edit(const_iterator it) { return own(entries_[static_cast<std::size_t>(it.raw() - entries_.cbegin())].fighter); }
+    combatant& edit(const_iterator it) {
+        Entry& e = entries_[static_cast<std::size_t>(it.raw() - entries_.cbegin())];
+        if (e.fighter.use_count() > 1) note(e.slot);
+        return own(e.fighter);
+    }
     // The highest slot in use; 0 when empty.
     std::int64_t last_slot() const { return entries_.empty() ? 0 : entries_.back().slot; }
 
     // Stores `c` under `slot`, replacing a fighter there.
     combatant& insert_or_assign(std::int64_t slot, combatant c) {
         auto handle = std::make_shared<combatant>(std::move(c));
+        note(slot);
         auto it = lower(slot);
         if (it != entries_.end() && it->slot == slot)
             it->fighter = std::move(handle);
@@ -113,13 +153,23 @@ public:
     std::size_t erase(std::int64_t slot) {
         auto it = lower(slot);
         if (it == entries_.end() || it->slot != slot) return 0;
+        note(slot);
         entries_.erase(it);
         return 1;
     }
 
-    // The handles themselves, for sharing fighters between snapshots.
+    // The handles themselves, for sharing fighters between snapshots. Writing
+    // through them counts as replacing the whole roster; `share` puts back one handle.
     const Entries& entries() const { return entries_; }
-    Entries& entries() { return entries_; }
+    Entries& all_handles() {
+        replaced_whole();
+        return entries_;
+    }
+    // Puts `handle` (an equal record) at `slot` in place of the fighter there.
+    void share(std::int64_t slot, Handle handle) {
+        auto it = lower(slot);
+        if (it != entries_.end() && it->slot == slot) it->fighter = std::move(handle);
+    }
 
 private:
     // Slot order, for the binary searches.
@@ -131,7 +181,18 @@ private:
         auto it = std::lower_bound(entries_.begin(), entries_.end(), slot, before);
         return it != entries_.end() && it->slot == slot ? it : entries_.end();
     }
+    void note(std::int64_t slot) {
+        if (replaced_.whole) return;
+        // Past one note per fighter a walk over all of them is as cheap.
+        if (replaced_.slots.size() > entries_.size()) return replaced_whole();
+        replaced_.slots.push_back(slot);
+    }
+    void replaced_whole() {
+        replaced_.whole = true;
+        replaced_.slots.clear();
+    }
     Entries entries_;
+    Replaced replaced_;
 };
 
 } // namespace tharnok

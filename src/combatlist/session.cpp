@@ -2,6 +2,8 @@
 
 #include "auxiliary/errors.hpp"
 
+#include <algorithm>
+
 namespace tharnok {
 
 Session::Session(Services& services) : services_(services), list1_(services) {}
@@ -20,33 +22,56 @@ void Session::guarded(const std::function<void()>& action) {
     }
 }
 
-void Session::push_snapshot() { listhistory_.push_back(list1_.state()); }
+void Session::push_snapshot() {
+    listhistory_.push_back(list1_.state());
+    // The snapshot shares every fighter, so from here each write replaces a handle.
+    list1_.combatants.track();
+}
 
-void Session::share_unchanged() {
-    const auto& before = listhistory_.back().combatants.entries();
-    auto& now = list1_.combatants.entries();
-    auto b = before.begin();
-    for (auto& e : now) {
-        while (b != before.end() && b->slot < e.slot)
-            ++b;
-        if (b == before.end()) break;
-        if (b->slot == e.slot && b->fighter != e.fighter && e.fighter->same_record(*b->fighter))
-            e.fighter = b->fighter;
+std::vector<std::int64_t> Session::replaced_slots() const {
+    const Roster& now = list1_.combatants;
+    const Roster::Replaced& replaced = now.replaced();
+    std::vector<std::int64_t> slots;
+    if (replaced.whole) {
+        slots.reserve(now.size());
+        for (const auto& e : now.entries())
+            slots.push_back(e.slot);
+        return slots;
+    }
+    slots = replaced.slots;
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    return slots;
+}
+
+namespace {
+const Roster::Handle* handle_at(const Roster& r, std::int64_t slot) {
+    auto it = r.find(slot);
+    return it == r.end() ? nullptr : &it.raw()->fighter;
+}
+} // namespace
+
+void Session::share_unchanged(const std::vector<std::int64_t>& slots) {
+    const Roster& before = listhistory_.back().combatants;
+    for (std::int64_t slot : slots) {
+        const Roster::Handle* b = handle_at(before, slot);
+        const Roster::Handle* now = handle_at(list1_.combatants, slot);
+        if (b && now && *b != *now && (*now)->same_record(**b)) list1_.combatants.share(slot, *b);
     }
 }
 
-void Session::keep_saveable() {
-    const auto& before = listhistory_.back().combatants.entries();
-    auto b = before.begin();
-    for (const auto& e : list1_.combatants.entries()) {
-        while (b != before.end() && b->slot < e.slot)
-            ++b;
+void Session::keep_saveable(const std::vector<std::int64_t>& slots) {
+    const Roster& before = listhistory_.back().combatants;
+    for (std::int64_t slot : slots) {
+        const Roster::Handle* now = handle_at(list1_.combatants, slot);
+        const Roster::Handle* b = handle_at(before, slot);
         // Only a fighter the command changed has a handle of its own.
-        if (b != before.end() && b->slot == e.slot && b->fighter == e.fighter) continue;
-        if (auto field = e.fighter->field_beyond(MAX_SAVED_MAGNITUDE)) {
+        if (!now || (b && *b == *now)) continue;
+        const combatant& c = **now;
+        if (auto field = c.field_beyond(MAX_SAVED_MAGNITUDE)) {
             services_.out.line(fmt("Der Befehl wurde zurückgenommen: das Feld \"%s\" von %s läge danach "
                                    "außerhalb von ±%s.",
-                                   {*field, e.fighter->name, std::to_string(MAX_SAVED_WHOLE)}));
+                                   {*field, c.name, std::to_string(MAX_SAVED_WHOLE)}));
             list1_.restore(listhistory_.back());
             return;
         }
@@ -56,8 +81,9 @@ void Session::keep_saveable() {
 void Session::do_it(const std::string& line) {
     push_snapshot();
     guarded([&] { list1_.process(line); });
-    share_unchanged();
-    keep_saveable();
+    const std::vector<std::int64_t> slots = replaced_slots();
+    share_unchanged(slots);
+    keep_saveable(slots);
     history_.push_back(line);
     services_.out.line("");
     // A page that cannot be built is reported like a failed command; the window

@@ -50,12 +50,15 @@ public:
     void guarded(const std::function<void()>& action);
 
 private:
+    // The slots whose fighter the command replaced since the snapshot, ascending
+    // (every slot when the roster cannot tell).
+    std::vector<std::int64_t> replaced_slots() const;
     // A fighter that the command reached but left as it was is shared with the
     // snapshot again, so the step keeps only what the command changed.
-    void share_unchanged();
+    void share_unchanged(const std::vector<std::int64_t>& slots);
     // A command on fighters loaded with huge values could carry a number past what a
     // save file holds; it is taken back with one line, so what plays always saves.
-    void keep_saveable();
+    void keep_saveable(const std::vector<std::int64_t>& slots);
 
     Services& services_;
     // The one live list: every fighter on it and in its snapshots points here.

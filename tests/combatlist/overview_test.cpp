@@ -326,3 +326,35 @@ TEST(OverviewPage, PlainTableHasTheSameRowsAndValues) {
 }
 
 } // namespace
+
+// The page after a command builds only the rows of fighters the command changed and
+// places them in the order it kept; after each line of a varied evening it must be
+// the page that a list built afresh shows, and every fighter the snapshot holds under
+// another handle must differ from it.
+TEST(OverviewPage, ThePageAfterEveryStepIsThePageBuiltAfresh) {
+    Env env;
+    Session session(env.services);
+    std::string shown;
+    session.render = [&](const combatlist& l) { shown = l.get_status(); };
+    for (int i = 1; i <= 12; ++i)
+        session.do_it("add P" + std::to_string(i) + " " + std::to_string(5 + (i * 7) % 11));
+    const std::vector<std::string> lines = {
+        "kr",      "3 ak",     "ini5 20",  "ini5 20",  "7 ak",  "ini7 5",        "rem4",  "rem4",
+        "xyz",     "2 name Zed",
+        "back",    "ini12 1",  "rem9",     "zeige9",   "kr",     "licht dämmerung", "6 ak", "back",
+        "back",    "add Neu 9", "ini13 14", "clear",   "add A 3", "add B 3",      "1 ak",  "kr"};
+    for (const auto& line : lines) {
+        if (line == "back") session.undo();
+        else session.do_it(line);
+        const combatlist fresh(session.list());
+        EXPECT_EQ(shown, fresh.get_status()) << line;
+        EXPECT_EQ(session.list().get_text_status(), fresh.get_text_status()) << line;
+        EXPECT_EQ(session.list().shown_slots(), fresh.shown_slots()) << line;
+        const Roster& before = session.snapshots().back().combatants;
+        for (const auto& e : session.list().combatants.entries()) {
+            auto b = before.find(e.slot);
+            if (b == before.end() || b.raw()->fighter == e.fighter) continue;
+            EXPECT_FALSE(e.fighter->same_record(*b.raw()->fighter)) << line << ": slot " << e.slot;
+        }
+    }
+}
