@@ -80,7 +80,7 @@ double round_half_even(double v);
 // a real out of range saturates as trunc() does).
 Num round_to_int(Num x);
 
-// Python-style floor division and modulo for whole numbers.
+// Division of whole numbers that rounds toward minus infinity (-7 / 2 is -4).
 std::int64_t floor_div(std::int64_t a, std::int64_t b);
 
 // A field that holds a text or a number ("extra", "inibasis", onstore arguments ...).

@@ -5,8 +5,9 @@
 // record; a write goes through the one explicit accessor `mut()` (or a member that
 // plainly writes: assignment, emplace, erase, operator[] of a map), so an undo
 // snapshot and the live record keep one weapon table, one armor, one skill list
-// between them until a command writes to it. Single-threaded by design, like the
-// whole core.
+// between them until a command writes to it. Whether a value is still shared is read
+// from its use count, which holds only while one thread alone holds the members: the
+// command's thread (the recovery file's writer is handed finished texts, never these).
 
 #include <map>
 #include <memory>

@@ -77,7 +77,7 @@ void Tharnok::start() {
         toolkit_ready = true;
     }
 
-    // 1. A fresh encounter, no history, no undo stack.
+    // A fresh encounter: no history, no undo stack.
     const bool fresh_dice = !next_rng_;
     rng_ = fresh_dice ? std::make_unique<EngineRandom>() : std::move(next_rng_);
     session_.reset();
@@ -90,7 +90,7 @@ void Tharnok::start() {
     view_.load();
     rendered_ = false;
 
-    // 2. The windows, in this order.
+    // The windows, in this order.
     auto* control = new ControlFrame();
     auto* main = new MainFrame();
     mainframe_ = main;
@@ -101,10 +101,10 @@ void Tharnok::start() {
     if (view_.messages != 100) status->set_zoom(view_.messages);
     bind_zoom_keys(*status, *status->text_ctrl_1, [this](ZoomStep step) { zoom_messages(step); });
 
-    // 3. Closing the main window ends the program.
+    // Closing the main window ends the program.
     main->Bind(wxEVT_CLOSE_WINDOW, &Tharnok::evt_close_main, this);
 
-    // 4. Tiling: messages right of the control panel, the main window below the
+    // Tiling: messages right of the control panel, the main window below the
     // messages with its bottom level with the control panel's.
     const int gap = 0;
     const wxPoint cpos = control->GetPosition();
@@ -113,14 +113,14 @@ void Tharnok::start() {
     status->Move(left, status->GetPosition().y);
     main->Move(left, cpos.y + csize.GetHeight() - main->GetSize().GetHeight());
 
-    // 5.-6.
+    // The main window leads; then all four are shown.
     SetTopWindow(main);
     main->Show();
     control->Show();
     show->Show();
     status->Show();
 
-    // 7. From here on every text lands in the message window.
+    // From here on every text lands in the message window.
     route_.route(&status_buf_);
     // The first line names the dice, so that tharnok-cli --seed can roll them again.
     if (fresh_dice) {
@@ -301,10 +301,10 @@ void Tharnok::shutdown() {
     // The normal end: nothing is left to restore.
     journal_.remove();
     journal_ = Journal();
-    // 1. Output goes back to where it went before start-up.
+    // Output goes back to where it went before start-up.
     std::cout.flush();
     route_.restore();
-    // 2. Each window only if it still exists.
+    // The players' page stops serving; each window is destroyed only if it still exists.
     players_server_.stop();
     for (wxTopLevelWindow* frame :
          {static_cast<wxTopLevelWindow*>(controlframe_.get()), static_cast<wxTopLevelWindow*>(showframe_.get()),
@@ -315,7 +315,7 @@ void Tharnok::shutdown() {
 
 void Tharnok::evt_close_main(wxCloseEvent&) {
     shutdown();
-    // 3. Nothing is asked and nothing is saved.
+    // Nothing is asked and nothing is saved.
     ExitMainLoop();
 }
 
