@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tharnok with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer and runs every test, builds it with clang and runs the
+# fuzz targets briefly and clang-tidy over the core, and runs the core's tests once
+# more under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # At most eight jobs: the build machines are shared.
@@ -21,3 +23,10 @@ CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHAR
   -DTHARNOK_FUZZ=ON -DTHARNOK_GUI=ON -DTHARNOK_TESTS=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -R "^fuzz[.]")
+scripts/tidy.sh build-fuzz
+# The recovery file is written on a thread of its own: the core's tests, the terminal
+# front end and the recorded sessions once more under ThreadSanitizer.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHARNOK_TSAN=ON -DTHARNOK_GUI=OFF \
+  -DTHARNOK_BENCH=OFF >/dev/null
+cmake --build build-tsan -j"$jobs"
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs")

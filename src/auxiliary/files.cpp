@@ -10,7 +10,7 @@ namespace tharnok {
 
 namespace {
 
-constexpr std::size_t MiB = 1024 * 1024;
+constexpr std::size_t MiB = std::size_t{1024} * 1024;
 
 const char* const NOT_REGULAR = "Das ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket).";
 

@@ -33,6 +33,8 @@ public:
         requires std::is_constructible_v<T, U&&> && (!std::is_same_v<std::remove_cvref_t<U>, SharedOpt>) &&
                  (!std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>) &&
                  (!std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+    // The requires clause keeps copies and moves of a SharedOpt away from this one.
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
     SharedOpt(U&& v) : p_(std::make_shared<T>(std::forward<U>(v))) {}
     SharedOpt(const std::optional<T>& v) {
         if (v) p_ = std::make_shared<T>(*v);

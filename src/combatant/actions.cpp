@@ -32,9 +32,7 @@ void combatant::refresh_actions() {
     mods[Mod::PAinimod] += bonus;
     if (check_bk2())
         a[Act::exactions] += Num(1);
-    else if (check_sk2())
-        a[Act::exreactions] += Num(1);
-    else if (check_pw2())
+    else if (check_sk2() || check_pw2())
         a[Act::exreactions] += Num(1);
     if (status.ongoing != Num(0)) {
         a[Act::actions] += a[Act::reactions];
@@ -140,14 +138,14 @@ void combatant::do_action(std::optional<Act> chosen) {
     }
 }
 
-void combatant::do_ongoing(const std::string& what, Num time, std::optional<Onstore> command,
+void combatant::do_ongoing(const std::string& what, Num time, const std::optional<Onstore>& command,
                            std::optional<std::string> aim_at) {
     std::optional<Act> action = check_action(ActMode::allnoex);
     if (!action) return;
     target = std::move(aim_at);
     status.ongoing = time;
     status.what = what;
-    status.onstore = std::move(command);
+    status.onstore = command;
     actions[Act::actions] += actions[Act::reactions];
     actions[Act::reactions] = Num(0);
     // A chosen reaction has just become an action; spending the emptied reaction

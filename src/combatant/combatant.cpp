@@ -14,7 +14,7 @@ std::string wepkey_str(const WepKey& k) {
 }
 
 combatant::combatant(Surroundings& around, const std::string& filename, const std::string& name_arg,
-                     const std::string& ini, Scalar extra_arg) {
+                     const std::string& ini, const Scalar& extra_arg) {
     list_ = &around; // generation below already prints and rolls through its services
     init_record(extra_arg);
     if (!name_arg.empty()) {

@@ -93,7 +93,7 @@ public:
     // `ini` (a decimal number as text) and `extra`; otherwise `filename` names an
     // archetype ("_" first: a beast) from which everything is drawn.
     combatant(Surroundings& around, const std::string& filename, const std::string& name = "",
-              const std::string& ini = "", Scalar extra = Num(0));
+              const std::string& ini = "", const Scalar& extra = Num(0));
 
     // ---- record (fields in the order construction sets them; combatant/fields.hpp
     // lists them for everything that visits each field) ----
@@ -178,7 +178,7 @@ public:
     // Spends one unit of `action` (none: any, chosen with mode "all").
     void do_action(std::optional<Act> action);
     // `aim_at` names whom the long action is meant for (kept in `target` until it ends).
-    void do_ongoing(const std::string& what, Num time, std::optional<Onstore> command,
+    void do_ongoing(const std::string& what, Num time, const std::optional<Onstore>& command,
                     std::optional<std::string> aim_at = std::nullopt);
     void update_ongoing();
     void do_kr_changes();

@@ -132,10 +132,10 @@ combatant* combatlist::edit(std::int64_t slot) {
 }
 
 std::int64_t combatlist::add_combatant(const std::string& filename, const std::string& name,
-                                       const std::string& ini, Scalar extra) {
+                                       const std::string& ini, const Scalar& extra) {
     if (next_slot() > MAX_SLOT)
         throw Error("Die Kampfliste ist voll: höchstens " + std::to_string(MAX_SLOT) + " Plätze.");
-    combatant c(*this, filename, name, ini, std::move(extra));
+    combatant c(*this, filename, name, ini, extra);
     c.name = free_name(name.empty() ? c.name : name);
     const std::int64_t slot = next_slot();
     NameIndex& idx = name_index();

@@ -81,7 +81,7 @@ public:
     void make_combatants();
     // Creates one fighter and stores it under a free slot number; gives that number.
     std::int64_t add_combatant(const std::string& filename, const std::string& name = "",
-                               const std::string& ini = "", Scalar extra = Num(0));
+                               const std::string& ini = "", const Scalar& extra = Num(0));
     void remove_combatant(std::int64_t slot);
     // Brings a hidden fighter back, with its values as they were.
     void show_combatant(std::int64_t slot);

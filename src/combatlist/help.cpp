@@ -16,6 +16,7 @@ namespace {
 // The words, each in double quotes and followed by `suffix`, joined by " / ".
 std::string quoted_words(const std::vector<std::string>& words, const char* suffix) {
     std::vector<std::string> quoted;
+    quoted.reserve(words.size());
     for (const auto& w : words)
         quoted.push_back("\"" + w + "\"" + suffix);
     return join(quoted, " / ");
