@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Includes point down the floors only: a file of one source folder includes headers of
-# its own folder and of the folders below it. The floor checks catch a reach back up
+# its own folder and of the folders below it (the players' network view stands above
+# the core, below the two front ends). The floor checks catch a reach back up
 # that links; this also catches one that stays in a header.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-floors=(auxiliary combatant combatlist persistence)
+floors=(auxiliary combatant combatlist persistence netview)
 fronts=(cli main)
 status=0
 check() { # folder, then the folders it must not include
