@@ -112,7 +112,7 @@ public:
     // ---- weapons ready and the melee exchange (exchange.cpp) ----
     // "bereit": every shown non-player character draws, then a new round starts.
     void all_ready();
-    void outgoing_attack(OutgoingAttack params);
+    void outgoing_attack(const OutgoingAttack& params);
     void incoming_attack(const IncomingAttack& params);
     // Attacks to widen or narrow the distance class, with a feint announcement.
     void atForMoreDk(std::int64_t slot, std::int64_t feint, const std::string& hand = "0");

@@ -143,7 +143,7 @@ void announce_hit(combatlist& cl, combatant& a, const OutgoingAttack& p, const R
 
 } // namespace
 
-void combatlist::outgoing_attack(OutgoingAttack p) {
+void combatlist::outgoing_attack(const OutgoingAttack& p) {
     combatant& a = fighter_in(*this, p.fighter);
     // A beast's attack number must name one of its natural weapons.
     if (a.beast && !a.hand_weapon(a.resolve_hand(p.hand))) return;
