@@ -26,9 +26,10 @@ combatlist& combatlist::operator=(const combatlist& o) {
 }
 
 combatlist& combatlist::operator=(combatlist&& o) noexcept {
-    static_cast<ListFields&>(*this) = std::move(o);
+    // The fields of the list last: what moves them moves the whole of `o`.
     combatants = std::move(o.combatants);
     services_ = o.services_;
+    static_cast<ListFields&>(*this) = std::move(o);
     names_ = NameIndex{};
     page_ = Page{};
     reseat();
@@ -39,8 +40,8 @@ combatlist::State combatlist::state() const { return State{{*this}, combatants};
 
 void combatlist::restore(State s) {
     reindex(s.combatants);
-    static_cast<ListFields&>(*this) = std::move(s);
     combatants = std::move(s.combatants);
+    static_cast<ListFields&>(*this) = std::move(s);
     reseat();
 }
 
