@@ -56,11 +56,11 @@ private:
 
 std::size_t size_limit(FileKind kind) {
     switch (kind) {
-    case FileKind::data: return 1 * MiB;
+    case FileKind::data:
+    case FileKind::settings:
+    case FileKind::icon: return 1 * MiB;
     case FileKind::save: return 64 * MiB;
     case FileKind::script: return 16 * MiB;
-    case FileKind::settings: return 1 * MiB;
-    case FileKind::icon: return 1 * MiB;
     }
     return 1 * MiB;
 }
