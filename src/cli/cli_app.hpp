@@ -4,8 +4,7 @@
 // beginning with ":" stand for what the desktop program does with buttons and menus.
 
 #include "combatlist/player_view.hpp"
-#include "combatlist/session.hpp"
-#include "persistence/journal.hpp"
+#include "persistence/shell.hpp"
 
 #include <functional>
 #include <iosfwd>
@@ -34,18 +33,15 @@ public:
 
     // Handles one input line; gives false when the program is to end.
     bool handle(const std::string& line);
-    Session& session() { return session_; }
-    Services& services() { return services_; }
+    Shell& shell() { return shell_; }
+    Session& session() { return shell_.session(); }
+    Services& services() { return shell_.services(); }
 
-    // Keeps the recovery file `file` after every change (see Journal). A file that a
-    // run which did not end normally left there is first set aside, for
-    // ":wiederherstellen"; gives true when there is such a file.
-    bool keep_journal(const std::filesystem::path& file);
+    // Keeps the recovery file `file` (see Shell::keep_journal); an encounter a run
+    // that did not end normally left waits for ":wiederherstellen". True when there is one.
+    bool keep_journal(const std::filesystem::path& file) { return shell_.keep_journal(file); }
     // The normal end: the recovery file goes.
-    void end();
-    // The set-aside encounter of the run that did not end normally, restored; the
-    // German line that says so or why not.
-    std::string restore();
+    void end() { shell_.end(); }
 
     // Shows the players' view on `server` from now on, after every change (call it
     // after keep_journal).
@@ -60,11 +56,7 @@ public:
 
 private:
     bool front_command(const std::string& line);
-    Services& services_;
-    Session session_;
-    Journal journal_;
-    std::filesystem::path left_behind_;
-    bool journal_failure_said_ = false;
+    Shell shell_;
 };
 
 } // namespace tharnok

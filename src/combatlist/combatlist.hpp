@@ -30,6 +30,17 @@ struct RangedRequest {
     std::optional<std::string> target = std::nullopt; // whom the shot is meant for
 };
 
+// The overview page in its parts, as the front ends receive it: the heading line and
+// the table's rows ("<tr>…</tr>"), the column topics first. A page without rows is its
+// heading alone.
+struct OverviewPage {
+    std::string heading;
+    std::vector<std::string> rows;
+    // The page as one HTML text, byte for byte what ":html" prints.
+    std::string joined() const;
+    bool operator==(const OverviewPage&) const = default;
+};
+
 // The combat list's own fields beside its fighters, listed once: copying the list,
 // its undo state and the save file's tail all go through this record.
 struct ListFields {
@@ -128,8 +139,10 @@ public:
     std::vector<std::string> compose_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
-    // The whole overview page as one HTML text. Throws when a shown fighter's
-    // values cannot be built, so a caller never shows half a page.
+    // The overview page in its parts. Throws when a shown fighter's values cannot be
+    // built, so a caller never shows half a page.
+    OverviewPage overview_page() const;
+    // The same page as one HTML text.
     std::string get_status() const;
     std::string get_html_topics() const;
     // The same rows in the same order as a plain-text table (terminal front end).

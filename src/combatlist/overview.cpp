@@ -122,21 +122,29 @@ std::string combatlist::get_html_topics() const {
     return row + "</tr>";
 }
 
-std::string combatlist::get_status() const {
-    std::string page = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
-                       ": " + std::to_string(light_modifier()) + ")";
+OverviewPage combatlist::overview_page() const {
+    OverviewPage page;
+    page.heading = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light + ": " +
+                   std::to_string(light_modifier()) + ")";
     const auto& rows = ordered_rows();
-    const std::string topics = get_html_topics();
-    std::size_t size = page.size() + topics.size() + 16;
+    page.rows.reserve(rows.size() + 1);
+    page.rows.push_back(get_html_topics());
     for (const PageRow* e : rows)
-        size += e->slot_cell.size() + e->cells.size();
+        page.rows.push_back(e->slot_cell + e->cells);
+    return page;
+}
+
+std::string OverviewPage::joined() const {
+    if (rows.empty()) return heading;
+    std::size_t size = heading.size() + 16;
+    for (const auto& row : rows)
+        size += row.size();
+    std::string page;
     page.reserve(size);
+    page += heading;
     page += "<table>";
-    page += topics;
-    for (const PageRow* e : rows) {
-        page += e->slot_cell;
-        page += e->cells;
-    }
+    for (const auto& row : rows)
+        page += row;
     page += "</table>";
     return page;
 }
@@ -147,6 +155,8 @@ std::vector<std::int64_t> combatlist::shown_slots() const {
         slots.push_back(e->slot);
     return slots;
 }
+
+std::string combatlist::get_status() const { return overview_page().joined(); }
 
 std::string combatlist::get_text_status() const {
     std::string text = "Kampfrunde: " + std::to_string(round_counter) + " (Sicht " + light + ": " +

@@ -20,6 +20,29 @@ void StdOutput::line(std::string_view text) {
 
 Tharnok& app() { return *wxStaticCast(wxTheApp, Tharnok); }
 
+namespace {
+
+// The desktop program's lines for a refused add button.
+std::string refusal_line(AddRefusal why, const std::string& name, const std::string&) {
+    switch (why) {
+    case AddRefusal::no_fighter_chosen:
+        return "Bitte zuerst einen Einzelkämpfer auswählen.";
+    case AddRefusal::no_group_chosen:
+        return "Bitte zuerst eine Kampfgruppe auswählen.";
+    case AddRefusal::unknown_fighter:
+        return "Den Einzelkämpfer \"" + name + "\" gibt es nicht.";
+    case AddRefusal::unknown_group:
+        return "Die Kampfgruppe \"" + name + "\" gibt es nicht.";
+    case AddRefusal::bad_count:
+    case AddRefusal::too_many:
+        break;
+    }
+    return "Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis " + std::to_string(combatlist::MAX_GROUP_SIZE) +
+           " sein.";
+}
+
+} // namespace
+
 Tharnok::Tharnok()
     : dialogs_(std::make_unique<ToolkitDialogs>()),
       status_buf_([this](const std::string& bytes) { write_status(bytes); }) {}
@@ -80,11 +103,14 @@ void Tharnok::start() {
     // A fresh encounter: no history, no undo stack.
     const bool fresh_dice = !next_rng_;
     rng_ = fresh_dice ? std::make_unique<EngineRandom>() : std::move(next_rng_);
-    session_.reset();
+    shell_.reset();
     services_ = std::make_unique<Services>(Services{*rng_, out_, data_});
-    session_ = std::make_unique<Session>(*services_);
-    session_->render = [this](const combatlist&) { render(); };
-    counter = 0;
+    shell_ = std::make_unique<Shell>(*services_);
+    shell_->session().render = [this](const combatlist&) { render(); };
+    shell_->refusal_line = refusal_line;
+    shell_->complain = [this](const std::string& title, const std::string& reason) {
+        dialogs_->error_box(mainframe_.get(), reason, title);
+    };
 
     view_ = ViewSettings(next_view_file_ ? *next_view_file_ : ViewSettings::default_file());
     view_.load();
@@ -145,39 +171,24 @@ void Tharnok::focus_command_line() {
 }
 
 void Tharnok::keep_journal() {
-    journal_ = Journal(next_journal_file_ ? *next_journal_file_ : Journal::state_file("desktop.thk"));
-    journal_.keep_seed(rng_->seed());
-    if (journal_.left_behind()) {
-        // A run that ended without closing the main window (a crash, a killed
-        // process, a power cut) left its encounter; nothing has been done in this one yet.
-        // The question opens over the active main window, so it has the keys at once.
-        focus_command_line();
-        const bool restore = dialogs_->ask_yes_no(
-            mainframe_.get(),
-            "Tharnok wurde zuletzt nicht regulär beendet. Soll der Kampf von damals wiederhergestellt werden?",
-            "Kampf wiederherstellen");
-        if (restore) {
-            try {
-                session_->replace(journal_.restore(*services_));
-                render();
-            } catch (const std::exception& e) {
-                dialogs_->error_box(mainframe_.get(), fault_text(e), "Wiederherstellen fehlgeschlagen");
-            }
-        } else {
-            journal_.remove();
-        }
-    }
-    session_->on_change = [this](const combatlist& list) {
+    // The player window and the panel's fighter lists follow every change, as the
+    // recovery file does.
+    shell_->after_change = [this](const combatlist&) {
         render_players();
         show_fighters_on_panel();
-        const std::string failure = journal_.write(list);
-        // Said once a run: the fight goes on, it is only not kept against a crash.
-        if (!failure.empty() && !journal_failure_said_) {
-            journal_failure_said_ = true;
-            std::cout << "Die Wiederherstellungsdatei kann nicht geschrieben werden: " << failure << '\n';
-            std::cout.flush();
-        }
     };
+    // A run that ended without closing the main window (a crash, a killed process, a
+    // power cut) left its encounter; nothing has been done in this one yet.
+    if (!shell_->keep_journal(next_journal_file_ ? *next_journal_file_ : Journal::state_file("desktop.thk")))
+        return;
+    // The question opens over the active main window, so it has the keys at once.
+    focus_command_line();
+    const bool restore = dialogs_->ask_yes_no(
+        mainframe_.get(),
+        "Tharnok wurde zuletzt nicht regulär beendet. Soll der Kampf von damals wiederhergestellt werden?",
+        "Kampf wiederherstellen");
+    // One that cannot be read is told once and not asked about again.
+    if (!restore || !shell_->restore()) shell_->drop_left_behind();
 }
 
 ShowFrame* Tharnok::make_overview(MainFrame* parent) {
@@ -299,8 +310,7 @@ void Tharnok::remember_view() {
 
 void Tharnok::shutdown() {
     // The normal end: nothing is left to restore.
-    journal_.remove();
-    journal_ = Journal();
+    shell_->end();
     // Output goes back to where it went before start-up.
     std::cout.flush();
     route_.restore();
@@ -338,22 +348,19 @@ void Tharnok::render() {
     rendered_ = true;
     ShowFrame* show = showframe_.get();
     if (!show || show->IsBeingDeleted()) return; // closed: the menu "Ansicht" opens it again
-    session_->guarded([&] { show->set_page(list1().get_status()); });
+    guarded([&] { show->set_page(list1().overview_page()); });
 }
 
-void Tharnok::guarded(const std::function<void()>& action) { session_->guarded(action); }
-
-void Tharnok::push_snapshot() { session_->push_snapshot(); }
+void Tharnok::guarded(const std::function<void()>& action) { session().guarded(action); }
 
 void Tharnok::do_it(const std::string& line) {
     to_end_of_messages();
-    session_->do_it(line);
-    counter = 0;
+    shell_->do_it(line);
     scroll_messages_to_end();
 }
 
 void Tharnok::undo() {
-    session_->undo();
+    shell_->undo();
     scroll_messages_to_end();
 }
 

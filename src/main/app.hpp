@@ -1,19 +1,17 @@
 #pragma once
 // The application object of the desktop program: it owns the encounter with its undo
-// stack and command history (through `Session`), the four windows, and the routing of
+// stack, command history and recovery file (through `Shell`), the four windows, and the routing of
 // all text output into the message window.
 
 #include "combatlist/player_view.hpp"
-#include "combatlist/session.hpp"
 #include "main/dialogs.hpp"
 #include "main/frames.hpp"
 #include "main/player_frames.hpp"
 #include "main/status_stream.hpp"
 #include "main/view_settings.hpp"
 #include "netview/server.hpp"
-#include "persistence/journal.hpp"
+#include "persistence/shell.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <wx/app.h>
 #include <wx/weakref.h>
@@ -54,6 +52,7 @@ public:
     // Shutdown without ending the main loop: output routed back, windows destroyed.
     void shutdown();
 
+    // A command line (typed, or composed by the control panel).
     void do_it(const std::string& line);
     // The undo step.
     void undo();
@@ -62,7 +61,6 @@ public:
     void render();
     // Runs a button or menu action; a fault in it is one German line, not the end.
     void guarded(const std::function<void()>& action);
-    void push_snapshot();
     // The keys go back to where the game master types: the main window comes to the
     // front with the focus on its command line (after every button, menu item and
     // dialog, so a blank or Enter never presses a button again by chance).
@@ -97,14 +95,13 @@ public:
     // The control panel's fighter lists brought up to date (after every change).
     void show_fighters_on_panel();
 
-    combatlist& list1() { return session_->list(); }
-    Session& session() { return *session_; }
+    combatlist& list1() { return shell_->list(); }
+    Shell& shell() { return *shell_; }
+    Session& session() { return shell_->session(); }
     Services& services() { return *services_; }
     Dialogs& dialogs() { return *dialogs_; }
-    Journal& journal() { return journal_; }
-    const Session::History& history() const { return session_->history(); }
-    // Position while browsing the history: 0, or -k for the k-th newest entry.
-    std::int64_t counter = 0;
+    Journal& journal() { return shell_->journal(); }
+    const Session::History& history() const { return shell_->session().history(); }
 
     MainFrame* mainframe() const { return mainframe_.get(); }
     ControlFrame* controlframe() const { return controlframe_.get(); }
@@ -126,12 +123,10 @@ private:
     std::unique_ptr<Random> next_rng_;
     StdOutput out_;
     std::unique_ptr<Services> services_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<Shell> shell_;
     std::unique_ptr<Dialogs> dialogs_;
     std::optional<std::filesystem::path> next_view_file_;
     std::optional<std::filesystem::path> next_journal_file_;
-    Journal journal_;
-    bool journal_failure_said_ = false;
     ViewSettings view_;
     bool view_unsaved_said_ = false;
     // The overview page has been rendered at least once this run.

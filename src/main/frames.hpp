@@ -1,6 +1,7 @@
 #pragma once
 // The four windows of the desktop program.
 
+#include "combatlist/combatlist.hpp"
 #include "main/control_lines.hpp"
 #include "main/view_settings.hpp"
 
@@ -41,10 +42,10 @@ public:
     ShowFrame(wxWindow* parent, const wxString& title, const wxString& content,
               const wxPoint& pos = wxPoint(1, 1), const wxSize& size = wxSize(600, 300),
               long style = wxDEFAULT_FRAME_STYLE);
-    // Shows a complete page (UTF-8 HTML).
-    void set_page(const std::string& page);
-    // The page last given, as given.
-    const std::string& page() const { return page_; }
+    // Shows an overview page (UTF-8 HTML).
+    void set_page(const OverviewPage& page);
+    // The page last given, as one text.
+    std::string page() const { return page_.joined(); }
     // Font sizes in percent of the usual ones; the page is laid out anew.
     void set_zoom(int percent);
     int zoom() const { return zoom_; }
@@ -53,7 +54,7 @@ public:
 
 private:
     OverviewHtml* view_ = nullptr; // the same window as `html`
-    std::string page_;
+    OverviewPage page_;
     int zoom_ = 100;
 };
 
@@ -250,7 +251,8 @@ public:
 
 private:
     void build_controls();
-    void show_history_entry();
+    // The entry the history gave, if it gave one.
+    void show_history_entry(const std::optional<std::string>& entry);
 };
 
 } // namespace tharnok

@@ -3,11 +3,8 @@
 #include "main/app.hpp"
 #include "main/wxtext.hpp"
 
-#include "auxiliary/num.hpp"
 #include "auxiliary/sections.hpp"
-#include "persistence/savefile.hpp"
 
-#include <algorithm>
 #include <filesystem>
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -21,12 +18,6 @@
 #include <wx/toolbar.h>
 
 namespace tharnok {
-
-namespace {
-
-void say(const std::string& line) { app().services().out.line(line); }
-
-} // namespace
 
 MainFrame::MainFrame()
     : wxFrame(nullptr, wxID_ANY, "Tharnok", wxPoint(800, 550), wxSize(400, 250), wxDEFAULT_FRAME_STYLE) {
@@ -172,101 +163,38 @@ void MainFrame::evt_selectK(wxCommandEvent& event) { Kselection = from_wx(event.
 void MainFrame::evt_wirteN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
 void MainFrame::evt_selectN(wxCommandEvent& event) { Nselection = from_wx(event.GetString()); }
 
-namespace {
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// An add button's step: a snapshot for undo, the addition (a fault in it is reported),
-// then the change announced and the page and the messages brought up to date.
-void add_step(const std::function<void()>& add) {
-    Tharnok& a = app();
-    a.push_snapshot();
-    a.guarded(add);
-    a.session().changed();
-    a.render();
-    a.scroll_messages_to_end();
-    a.focus_command_line();
-}
-} // namespace
-
 void MainFrame::evt_pressE(wxCommandEvent&) {
-    add_step([&] {
-        if (!Eselection || Eselection->empty()) {
-            say("Bitte zuerst einen Einzelkämpfer auswählen.");
-            return;
-        }
-        // The list can be typed into: only a name the folder lists right now is taken,
-        // so a typed path ("../...") never opens a file outside the folder.
-        if (!listed(get_Ecombatants(app().rule_data().folders), *Eselection)) {
-            const std::string refused = app().rule_data().folders.refused(E_path, *Eselection);
-            say(refused.empty() ? "Den Einzelkämpfer \"" + *Eselection + "\" gibt es nicht." : refused);
-            return;
-        }
-        app().list1().add_combatant(*Eselection);
-    });
+    app().shell().add_fighter(Eselection.value_or(""));
+    app().scroll_messages_to_end();
+    app().focus_command_line();
 }
 
 void MainFrame::evt_pressK(wxCommandEvent&) {
-    add_step([&] {
-        if (!Kselection || Kselection->empty()) {
-            say("Bitte zuerst eine Kampfgruppe auswählen.");
-            return;
-        }
-        // A slip of the finger ("1000" for "10") must not make the program generate
-        // for minutes or run out of memory; no encounter at the table needs more.
-        constexpr std::int64_t most = combatlist::MAX_GROUP_SIZE;
-        const auto number = parse_int(Nselection);
-        if (!number || *number < 1 || *number > most) {
-            say("Die Anzahl der Kämpfer muss eine ganze Zahl von 1 bis " + std::to_string(most) + " sein.");
-            return;
-        }
-        if (!listed(get_Kcombatants(app().rule_data().folders), *Kselection)) {
-            const std::string refused = app().rule_data().folders.refused(K_path, *Kselection);
-            say(refused.empty() ? "Die Kampfgruppe \"" + *Kselection + "\" gibt es nicht." : refused);
-            return;
-        }
-        app().list1().add_group(*Kselection, *number);
-    });
+    app().shell().add_group(Kselection.value_or(""), Nselection);
+    app().scroll_messages_to_end();
+    app().focus_command_line();
 }
 
 void MainFrame::evt_enter_text(wxCommandEvent&) {
     Tharnok& a = app();
     a.to_end_of_messages();
-    const std::string line = from_wx(text_ctrl_1->GetValue());
-    if (line == "back")
-        a.undo();
-    else
-        a.do_it(line);
+    a.shell().enter(from_wx(text_ctrl_1->GetValue()));
+    a.scroll_messages_to_end();
     text_ctrl_1->Clear();
 }
 
-void MainFrame::show_history_entry() {
-    const auto& history = app().history();
-    const auto index = static_cast<std::int64_t>(history.size()) + app().counter;
-    text_ctrl_1->ChangeValue(u8(history[static_cast<std::size_t>(index)]));
+void MainFrame::show_history_entry(const std::optional<std::string>& entry) {
+    if (!entry) return;
+    text_ctrl_1->ChangeValue(u8(*entry));
     text_ctrl_1->SetInsertionPointEnd();
 }
 
 void MainFrame::evt_char(wxKeyEvent& event) {
-    Tharnok& a = app();
-    const auto entries = static_cast<std::int64_t>(a.history().size());
     switch (event.GetKeyCode()) {
     case WXK_UP:
-        if (-a.counter < entries) {
-            a.counter -= 1;
-            show_history_entry();
-        }
-        return;
+        return show_history_entry(app().shell().history_up());
     case WXK_DOWN:
-        if (a.counter <= -2) {
-            a.counter += 1;
-            show_history_entry();
-        } else if (a.counter == -1) {
-            a.counter = 0;
-            text_ctrl_1->Clear();
-        }
-        return;
+        return show_history_entry(app().shell().history_down());
     case 19: // Ctrl+S
         do_save();
         return;
@@ -281,16 +209,7 @@ void MainFrame::evt_char(wxKeyEvent& event) {
 void MainFrame::do_load() {
     Tharnok& a = app();
     const auto path = a.dialogs().open_path(this, "Datei Auswählen", wildcard);
-    if (!path) return;
-    try {
-        combatlist loaded = load_combatlist(*path, a.services());
-        a.session().replace(std::move(loaded));
-    } catch (const std::exception& e) {
-        // The encounter, the undo stack and the history stay as they were.
-        a.dialogs().error_box(this, fault_text(e), "Laden fehlgeschlagen");
-        return;
-    }
-    a.render();
+    if (path) a.shell().load(*path);
 }
 
 void MainFrame::do_save() {
@@ -306,11 +225,7 @@ void MainFrame::do_save() {
                                     "Speichern unter..."))
             return;
     }
-    try {
-        save_combatlist(path, a.list1());
-    } catch (const std::exception& e) {
-        a.dialogs().error_box(this, fault_text(e), "Speichern fehlgeschlagen");
-    }
+    a.shell().save(path);
 }
 
 } // namespace tharnok

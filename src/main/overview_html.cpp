@@ -182,30 +182,19 @@ bool move_cells(wxHtmlContainerCell* top, wxHtmlContainerCell& row) {
     return true;
 }
 
-} // namespace
-
-bool cut_page(std::string_view page, PageParts& parts) {
-    parts.rows.clear();
-    const auto open = page.find("<table>");
-    if (open == std::string_view::npos) return false;
-    parts.heading = page.substr(0, open);
-    // Tags are read without regard to case: a name typed as "<TR>" would end a row.
-    const std::string heading = lower(parts.heading);
-    for (const char* tag : {"<t", "</t"})
-        if (heading.find(tag) != std::string::npos) return false;
-    std::string_view rest = page.substr(open + 7);
-    while (rest.substr(0, 4) == "<tr>") {
-        const auto end = rest.find("</tr>");
-        if (end == std::string_view::npos) return false;
-        const std::string_view row = rest.substr(0, end + 5);
-        const std::string text = lower(row.substr(4, end - 4));
-        for (const char* tag : {"<table", "</table", "<tr", "</tr", "<th", "<tbody", "<thead"})
-            if (text.find(tag) != std::string::npos) return false;
-        parts.rows.push_back(row);
-        rest.remove_prefix(end + 5);
-    }
-    return rest == "</table>" && !parts.rows.empty();
+// A row is one plain table row when no tag inside it opens or closes a table, a row or
+// a part of one; a name typed as "<TR>" would end the row early. Tags are read
+// without regard to case.
+bool plain_row(const std::string& row) {
+    if (row.size() < 9 || row.compare(0, 4, "<tr>") != 0 || row.compare(row.size() - 5, 5, "</tr>") != 0)
+        return false;
+    const std::string text = lower(std::string_view(row).substr(4, row.size() - 9));
+    for (const char* tag : {"<table", "</table", "<tr", "</tr", "<th", "<tbody", "<thead"})
+        if (text.find(tag) != std::string::npos) return false;
+    return true;
 }
+
+} // namespace
 
 OverviewHtml::OverviewHtml(wxWindow* parent)
     : wxHtmlWindow(parent, wxID_ANY), columns_(std::make_unique<Columns>()) {
@@ -247,6 +236,7 @@ wxHtmlContainerCell* OverviewHtml::parse(const std::string& html) {
 }
 
 bool OverviewHtml::make_row(Row& row) {
+    if (!plain_row(row.text)) return false;
     wxHtmlContainerCell* top = parse("<table>" + row.text + "</table>");
     if (!top) return false;
     auto* cell = new RowCell(*columns_);
@@ -299,15 +289,15 @@ void OverviewHtml::forget_pieces() {
     pieces_ = false;
 }
 
-void OverviewHtml::show_whole(const std::string& page) {
+void OverviewHtml::show_whole(const OverviewPage& page) {
     forget_pieces(); // the root cell and every piece in it go with the old page
     page_ = page;
-    SetPage(u8(page));
+    SetPage(u8(page.joined()));
 }
 
 void OverviewHtml::show_again() {
-    const std::string page = page_;
-    page_.clear();
+    const OverviewPage page = std::move(page_);
+    page_ = OverviewPage();
     show(page);
 }
 
@@ -319,14 +309,13 @@ void OverviewHtml::change_fonts(const std::function<void()>& change) {
     show_again();
 }
 
-void OverviewHtml::show(const std::string& page) {
+void OverviewHtml::show(const OverviewPage& page) {
     if (pieces_ && page == page_) return;
-    PageParts parts;
     // While the mouse is selecting, the window holds a cell that only a whole new
     // page lets go of.
-    if (m_makingSelection || !cut_page(page, parts)) return show_whole(page);
+    if (m_makingSelection || page.rows.empty()) return show_whole(page);
     if (!pieces_) {
-        show_whole(""); // an empty root cell of the window's own making
+        show_whole(OverviewPage()); // an empty root cell of the window's own making
         pieces_ = true;
     } else {
         take_pieces_out();
@@ -338,11 +327,11 @@ void OverviewHtml::show(const std::string& page) {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         old.emplace(rows_[i].text, i);
     std::vector<Row> next;
-    next.reserve(parts.rows.size());
-    for (const std::string_view text : parts.rows) {
+    next.reserve(page.rows.size());
+    for (const std::string& text : page.rows) {
         const auto it = old.find(text);
         if (it == old.end()) {
-            next.push_back({std::string(text), nullptr, {}, {}});
+            next.push_back({text, nullptr, {}, {}});
             continue;
         }
         next.push_back(std::move(rows_[it->second]));
@@ -358,9 +347,9 @@ void OverviewHtml::show(const std::string& page) {
         const ParsingDC measuring(this, m_Parser);
         for (Row& row : rows_)
             if (!row.cell && !make_row(row)) ok = false;
-        if (parts.heading != heading_text_ || !heading_) {
+        if (page.heading != heading_text_ || !heading_) {
             delete heading_;
-            heading_text_ = std::string(parts.heading);
+            heading_text_ = page.heading;
             heading_ = parse(heading_text_);
         }
     }

@@ -1,14 +1,15 @@
 #pragma once
 // The overview window's HTML view. Laying out a whole page of hundreds of rows takes
-// a tenth of a second, and most commands change one row, so a page of the usual form
-// (a heading, then one table) is kept as its heading and one piece per table row: a
-// new page parses only the rows whose text is new and lays the pieces out again,
-// with every column as wide as its widest cell. Any other page is laid out whole.
+// a tenth of a second, and most commands change one row, so the page is kept as its
+// heading and one piece per table row: a new page parses only the rows whose text is
+// new and lays the pieces out again, with every column as wide as its widest cell. A
+// page without rows, or with a row that is not one plain table row, is laid out whole.
+
+#include "combatlist/combatlist.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 #include <wx/html/htmlwin.h>
 
@@ -21,8 +22,8 @@ public:
     explicit OverviewHtml(wxWindow* parent);
     ~OverviewHtml() override;
 
-    // Shows a complete page (UTF-8 HTML).
-    void show(const std::string& page);
+    // Shows an overview page (UTF-8 HTML).
+    void show(const OverviewPage& page);
     // Runs `change`, which gives the window new fonts (SetFonts, SetStandardFonts),
     // and shows the page anew in them. Those calls must go through here: the toolkit
     // lays out the text it parsed last again, which takes the pieces with it.
@@ -43,26 +44,18 @@ private:
     bool make_row(Row& row);
     void take_pieces_out();
     void drop_pieces();
-    void show_whole(const std::string& page);
+    void show_whole(const OverviewPage& page);
     void show_again();
     void forget_pieces();
     void forget_cell_pointers();
 
-    std::string page_;
+    OverviewPage page_;
     bool pieces_ = false;
     std::string heading_text_;
     wxHtmlContainerCell* heading_ = nullptr;
     std::vector<Row> rows_;
     std::unique_ptr<Columns> columns_; // read by every row piece while it lays itself out
 };
-
-// A page of the form "heading<table><tr>…</tr>…</table>", cut into its heading and
-// its rows; empty when the page has another form.
-struct PageParts {
-    std::string_view heading;
-    std::vector<std::string_view> rows;
-};
-bool cut_page(std::string_view page, PageParts& parts);
 
 // The width of each column of a table without width attributes laid out in
 // `available` pixels, as the toolkit's HTML table shares it out: `narrowest` and

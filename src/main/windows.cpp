@@ -73,14 +73,14 @@ ShowFrame::ShowFrame(wxWindow* parent, const wxString& title, const wxString& co
     view_ = new OverviewHtml(this);
     html = view_;
     if (on_gtk2()) view_->change_fonts([this] { html->SetStandardFonts(); });
-    page_ = from_wx(content);
+    page_.heading = from_wx(content);
     view_->show(page_);
     set_icon_from(*this, "combatants.ico");
 }
 
-void ShowFrame::set_page(const std::string& page) {
+void ShowFrame::set_page(const OverviewPage& page) {
     // A command that changed nothing on the page leaves the window as it is.
-    if (page == page_ && !page_.empty()) return;
+    if (page == page_ && !page_.rows.empty()) return;
     page_ = page;
     view_->show(page);
 }

@@ -149,9 +149,10 @@ wait_until "the question did not take the keys" has_focus "Kampf wiederherstelle
 xdotool key Return
 wait_until "the question did not close" window_gone "Kampf wiederherstellen"
 window_gone "Wiederherstellen fehlgeschlagen" || fail "restoring failed"
-# The restored encounter is written anew, every fighter encoded afresh, with the next
-# command; a die roll changes nothing of it. The file is replaced by a rename, so a
-# new one has a new inode.
+# The left file was set aside at start; the restored encounter is kept at once, and
+# written anew, every fighter encoded afresh, with the next command; a die roll
+# changes nothing of it. The file is replaced by a rename, so a new one has a new inode.
+wait_until "the restored encounter was not kept" test -f "$journal"
 old_inode=$(stat -c %i "$journal")
 wait_until "the main window did not get the keys back after the question" has_focus Tharnok
 enter "w6"

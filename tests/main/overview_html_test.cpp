@@ -11,22 +11,6 @@
 namespace tharnok::desk {
 namespace {
 
-TEST(OverviewPage, IsCutIntoHeadingAndRowsOnlyInItsUsualForm) {
-    PageParts parts;
-    ASSERT_TRUE(cut_page("<b>R</b>: 1<table><tr><td>#</td></tr><tr><td>1</td><td>A</td></tr></table>", parts));
-    EXPECT_EQ(parts.heading, "<b>R</b>: 1");
-    ASSERT_EQ(parts.rows.size(), 2U);
-    EXPECT_EQ(parts.rows[1], "<tr><td>1</td><td>A</td></tr>");
-
-    // Anything else is laid out whole: a name that reads as a tag, a broken or
-    // unfinished table, text after it.
-    for (const char* page : {" ", "", "<table></table>", "x<table><tr><td>1</td></tr>",
-                             "x<table><tr><td>1</td></tr></table> ", "x<table><tr><td>A</TR>B</td></tr></table>",
-                             "x<table><tr><td><table>A</td></tr></table>", "<TR>x<table><tr><td>1</td></tr></table>",
-                             "x<table><tr><td>1</td></tr><td>2</td></table>"})
-        EXPECT_FALSE(cut_page(page, parts)) << page;
-}
-
 struct Placed {
     std::string text;
     int x, y, width, height;
@@ -119,7 +103,9 @@ TEST_F(OverviewPieces, EveryChangeLooksAsTheWholePageWould) {
 
 TEST_F(OverviewPieces, AnOddPageIsShownWholeAndTheNextUsualOneInPiecesAgain) {
     expect_as_whole("add Hagen 12");
-    view_->show("<TR>" + page()); // the program itself writes no page of this form
+    OverviewPage odd = app().list1().overview_page();
+    odd.rows.back().insert(8, "<TR>"); // the program itself writes no row of this form
+    view_->show(odd);
     settle();
     EXPECT_FALSE(view_->in_pieces());
     EXPECT_NE(from_wx(view_->ToText()).find("Hagen"), std::string::npos);

@@ -206,14 +206,14 @@ TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
         key(WXK_UP);
         EXPECT_EQ(shown_line(), expected);
     }
-    EXPECT_EQ(app().counter, -3);
+    EXPECT_EQ(app().shell().history_position(), -3);
     key(WXK_DOWN);
     EXPECT_EQ(shown_line(), "add Ulf 8");
     key(WXK_DOWN);
     EXPECT_EQ(shown_line(), "kr");
     key(WXK_DOWN);
     EXPECT_EQ(shown_line(), "");
-    EXPECT_EQ(app().counter, 0);
+    EXPECT_EQ(app().shell().history_position(), 0);
     key(WXK_DOWN);
     EXPECT_EQ(shown_line(), "");
 
@@ -221,17 +221,17 @@ TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
     key(WXK_UP);
     key(WXK_UP);
     enter(shown_line()); // "add Ulf 8" again
-    EXPECT_EQ(app().counter, 0);
+    EXPECT_EQ(app().shell().history_position(), 0);
     key(WXK_UP);
     EXPECT_EQ(shown_line(), "add Ulf 8");
     command_line().ChangeValue("");
     enter("back");
-    EXPECT_EQ(app().counter, -1);
+    EXPECT_EQ(app().shell().history_position(), -1);
     key(WXK_UP);
     EXPECT_EQ(shown_line(), "kr");
     // Nor does an add button, which is no command line.
     press(main().button_1);
-    EXPECT_EQ(app().counter, -2);
+    EXPECT_EQ(app().shell().history_position(), -2);
     EXPECT_EQ(app().history().size(), 4u);
     key(WXK_DOWN);
     EXPECT_EQ(shown_line(), "add Ulf 8");
@@ -575,19 +575,19 @@ TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
 
     keyboard.Char(WXK_UP);
     keyboard.Char(WXK_UP);
-    ASSERT_TRUE(pump_until([&] { return app().counter == -2; }));
+    ASSERT_TRUE(pump_until([&] { return app().shell().history_position() == -2; }));
     EXPECT_EQ(shown_line(), "add Hagen 12");
     keyboard.Char(WXK_DOWN);
-    ASSERT_TRUE(pump_until([&] { return app().counter == -1; }));
+    ASSERT_TRUE(pump_until([&] { return app().shell().history_position() == -1; }));
     EXPECT_EQ(shown_line(), "kr");
     // Typing after browsing edits the entry shown; the edited line is what runs.
     keyboard.Text("x");
     keyboard.Char(WXK_RETURN);
     ASSERT_TRUE(pump_until([&] { return app().history().size() == 3; }));
     EXPECT_EQ(app().history().back(), "krx");
-    EXPECT_EQ(app().counter, 0);
+    EXPECT_EQ(app().shell().history_position(), 0);
     keyboard.Char(WXK_UP);
-    ASSERT_TRUE(pump_until([&] { return app().counter == -1; }));
+    ASSERT_TRUE(pump_until([&] { return app().shell().history_position() == -1; }));
     EXPECT_EQ(shown_line(), "krx");
 
     command_line().ChangeValue("");

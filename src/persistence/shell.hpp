@@ -1,0 +1,99 @@
+#pragma once
+// What both front ends do around the interpreter, written once: a typed line (the
+// undo step or a command), browsing the command history, adding fighters and groups
+// by name, loading and saving with their German failures, and keeping the recovery
+// file. A front end only shows what it gives: the page, a failure, a line.
+
+#include "combatlist/session.hpp"
+#include "persistence/journal.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tharnok {
+
+// The titles of the failures the game master must read: a box's title in the desktop
+// program, the start of the line in the terminal front end.
+inline constexpr const char* LOAD_FAILED = "Laden fehlgeschlagen";
+inline constexpr const char* SAVE_FAILED = "Speichern fehlgeschlagen";
+inline constexpr const char* RESTORE_FAILED = "Wiederherstellen fehlgeschlagen";
+
+// Why a name was not added; each front end says it in its own German line.
+enum class AddRefusal { no_fighter_chosen, no_group_chosen, unknown_fighter, unknown_group, bad_count, too_many };
+
+class Shell {
+public:
+    explicit Shell(Services& services);
+
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    combatlist& list() { return session_.list(); }
+    Services& services() { return services_; }
+    Journal& journal() { return journal_; }
+
+    // Tells a failure: `title` (one of the *_FAILED above) and the German reason. By
+    // default one line "title: reason"; the desktop program shows a box instead.
+    std::function<void(const std::string& title, const std::string& reason)> complain;
+    // The German line for a refused addition (`name` and `count` as given).
+    std::function<std::string(AddRefusal, const std::string& name, const std::string& count)> refusal_line;
+    // Called after every change, after the recovery file took it (the player window).
+    std::function<void(const combatlist&)> after_change;
+    // Whether an addition names the fighters it added ("Hinzugefügt: 3 Wolf, 4 Wolf_1.").
+    bool name_added = false;
+
+    // One line as typed: "back" is the undo step, every other line a command. The
+    // history browsing starts again from the newest entry.
+    void enter(const std::string& line);
+    // A command line (also one the control panel composed).
+    void do_it(const std::string& line);
+    void undo();
+    // Shows the overview page anew; a page that cannot be built is one German line.
+    void render();
+
+    // Browsing the history as the up and down keys do: the line to show, or nothing
+    // when the key does nothing. Down from the newest entry gives "", an empty line.
+    std::optional<std::string> history_up();
+    std::optional<std::string> history_down();
+    // 0, or -k while the k-th newest entry is shown.
+    std::int64_t history_position() const { return cursor_; }
+
+    // An add button: one undo step whether or not anything was added; a name is taken
+    // only when the folder lists it, so no typed path ("../...") opens a file outside.
+    void add_fighter(const std::string& name);
+    void add_group(const std::string& name, const std::string& count);
+
+    // Loading replaces the encounter without an undo step; a failed load keeps it.
+    bool load(const std::string& path);
+    bool save(const std::string& path);
+
+    // Keeps the recovery file `file` after every change; a failure to write it is said
+    // once a run. A file that a run which did not end normally left there is first set
+    // aside (beside it, "-abgebrochen" in its name) before this run writes over it;
+    // true when such an encounter waits to be restored. An empty `file` keeps none.
+    bool keep_journal(const std::filesystem::path& file);
+    bool left_behind() const { return !left_behind_.empty(); }
+    // The set-aside encounter restored in place of this one (and gone from the disk);
+    // false, with the failure told, when it cannot be read.
+    bool restore();
+    // The set-aside encounter is not wanted.
+    void drop_left_behind();
+    // The normal end: the recovery file goes and its lock with it.
+    void end();
+
+private:
+    void added(std::int64_t first);
+    void add_step(const std::function<std::optional<AddRefusal>()>& check, const std::string& folder,
+                  const std::string& name, const std::string& count, const std::function<void()>& add);
+
+    Services& services_;
+    Session session_;
+    Journal journal_;
+    bool journal_failure_said_ = false;
+    std::filesystem::path left_behind_;
+    std::int64_t cursor_ = 0;
+};
+
+} // namespace tharnok
