@@ -56,8 +56,22 @@ struct SharedValues {
     std::map<std::int64_t, bool> attacks;
     friend bool operator==(const SharedValues&, const SharedValues&) = default;
 };
-// A new member of combatant must be looked at here too (a shared one added above).
-static_assert(sizeof(combatant) == 1256, "a field was added to combatant: add it to SharedValues if it is shared");
+template <class T> struct is_shared_member : std::false_type {};
+template <class T> struct is_shared_member<SharedOpt<T>> : std::true_type {};
+template <class K, class V> struct is_shared_member<SharedMap<K, V>> : std::true_type {};
+
+// The shared members of record R, counted from its field list.
+template <class R> constexpr int shared_members() {
+    int n = 0;
+    for_each_field<R>([&](const auto& f) {
+        using M = std::remove_cvref_t<decltype(std::declval<R&>().*(f.member))>;
+        if constexpr (is_shared_member<M>::value) ++n;
+    });
+    return n;
+}
+// A new shared member of a fighter must be looked at here too.
+static_assert(shared_members<combatant>() + shared_members<Status>() + shared_members<CombatStatus>() == 10,
+              "a shared member was added to the fighter: add it to SharedValues");
 
 SharedValues shared_values(const combatant& c) {
     return {c.archetype.optional(), c.desc.optional(), c.wep.get(),   c.armor.optional(),
@@ -78,7 +92,7 @@ struct Before {
 
 Before before_line(const combatlist& list) {
     Before b{list.state(), {}};
-    for (auto& e : b.state.combatants.entries()) {
+    for (auto& e : b.state.combatants.all_handles()) {
         e.fighter = std::make_shared<combatant>(*e.fighter);
         b.shared.push_back(shared_values(*e.fighter));
     }
