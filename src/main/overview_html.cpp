@@ -128,6 +128,14 @@ public:
         m_LastLayout = -1;
     }
 
+    // A row out of view leaves nothing behind that a later row needs: each row begins
+    // with the font and colour cells of its own parse. So it is passed over whole, not
+    // cell by cell (setting every font of hundreds of rows is most of a paint), unless
+    // a selection is drawn, whose state runs through every cell.
+    void DrawInvisible(wxDC& dc, int x, int y, wxHtmlRenderingInfo& info) override {
+        if (info.GetSelection()) wxHtmlContainerCell::DrawInvisible(dc, x, y, info);
+    }
+
     // The last row also carries the table's spacing below it.
     void set_last(bool last) { last_ = last; }
 
