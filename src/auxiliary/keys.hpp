@@ -36,6 +36,8 @@ enum class Overall {
     count
 };
 enum class Posture { standing, kneeling, lying, count };
+// The kind of a weapon record: close combat (natural weapons too) or ranged.
+enum class Reach { close, ranged, count };
 // What the combat summary counts per fighter: rolls made and how many of them
 // succeeded, hit points announced, damage points and wounds taken.
 enum class Count {
@@ -90,6 +92,10 @@ template <> struct KeyNames<Count> {
     static constexpr std::array<std::string_view, key_count<Count>> names = {
         "angriffe", "angriffe_treffer", "schuesse", "schuesse_treffer", "paraden", "paraden_gelungen",
         "ausweichen", "ausweichen_gelungen", "tp", "sp", "wunden"};
+};
+
+template <> struct KeyNames<Reach> {
+    static constexpr std::array<std::string_view, key_count<Reach>> names = {"close", "ranged"};
 };
 
 template <class E> constexpr std::string_view key_name(E e) {

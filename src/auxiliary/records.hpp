@@ -28,7 +28,7 @@ struct Weapon {
     std::optional<std::string> hands;            // "e" or "z" (melee, natural)
     std::optional<NumPair> PW;                   // parrying-weapon modifiers (melee, natural)
     Num star{0};                                 // "*": wound-threshold mark
-    std::string flag = "close";                  // "close" or "ranged"
+    Reach flag = Reach::close;
     std::optional<std::vector<Num>> Reichweiten; // five range bounds (ranged)
     std::optional<std::vector<Num>> TPplus;      // "TP+": five damage steps (ranged)
     std::optional<Num> Laden;                    // loading time (ranged)
@@ -36,7 +36,7 @@ struct Weapon {
     std::optional<Num> AT;                       // attack value (natural)
     std::optional<std::string> skill;            // skill used with it, set by archetypes
 
-    bool is_ranged() const { return flag == "ranged"; }
+    bool is_ranged() const { return flag == Reach::ranged; }
     bool empty_hand() const { return name == "-"; }
     friend bool operator==(const Weapon&, const Weapon&) = default;
 };

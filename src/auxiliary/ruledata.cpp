@@ -210,7 +210,7 @@ Weapon melee_from_row(const std::string& file, const std::string& key, const Row
     w.hands = c.text(8);
     w.PW = c.real_pair(9);
     w.star = Num(0);
-    w.flag = "close";
+    w.flag = Reach::close;
     return w;
 }
 
@@ -227,7 +227,7 @@ Weapon ranged_from_row(const std::string& file, const std::string& key, const Ro
     w.Laden = c.real(6);
     w.star = c.real(7);
     w.minKK = c.real(8);
-    w.flag = "ranged";
+    w.flag = Reach::ranged;
     return w;
 }
 

@@ -276,7 +276,7 @@ std::map<std::int64_t, Weapon> get_beastwep(Random& rng, const Section& weapons)
         w.hands = "e";
         w.PW = NumPair{Num(-20), Num(-20)};
         w.star = Num(0);
-        w.flag = "close";
+        w.flag = Reach::close;
         weps[++number] = std::move(w);
     }
     return weps;

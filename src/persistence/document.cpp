@@ -83,7 +83,7 @@ json weapon_to_json(const Weapon& w) {
     if (w.hands) o["hands"] = *w.hands;
     if (w.PW) o["PW"] = pair_to_json(*w.PW);
     o["*"] = num_to_json(w.star);
-    o["flag"] = w.flag;
+    o["flag"] = key_str(w.flag);
     if (w.Reichweiten) o["Reichweiten"] = nums_to_json(*w.Reichweiten);
     if (w.TPplus) o["TP+"] = nums_to_json(*w.TPplus);
     if (w.Laden) o["Laden"] = num_to_json(*w.Laden);
@@ -285,8 +285,9 @@ Weapon read_weapon(const json& v, const std::string& slot) {
     w.TP = read_pair(need_key(v, "TP", what), field("TP"));
     w.INI = read_num(need_key(v, "INI", what), field("INI"));
     w.star = read_num(need_key(v, "*", what), field("*"));
-    w.flag = read_text(need_key(v, "flag", what), field("flag"));
-    if (w.flag != "close" && w.flag != "ranged") fail(field("flag") + " must be 'close' or 'ranged'.");
+    const auto reach = key_from_name<Reach>(read_text(need_key(v, "flag", what), field("flag")));
+    if (!reach) fail(field("flag") + " must be 'close' or 'ranged'.");
+    w.flag = *reach;
     // Keys of the other variant may stand beside the own ones; they are kept.
     const std::vector<const char*> close_keys = {"WM", "DK", "BF", "hands", "PW"};
     const std::vector<const char*> ranged_keys = {"Reichweiten", "TP+", "Laden", "minKK"};

@@ -87,7 +87,7 @@ TEST(RuleFiles, RecordsKeepKindsAndPresencePerVariant) {
     EXPECT_TRUE(m.BF->same(Num(2.0)));
     EXPECT_EQ(*m.hands, "e");
     EXPECT_TRUE(m.star.same(Num(0)));
-    EXPECT_EQ(m.flag, "close");
+    EXPECT_EQ(m.flag, Reach::close);
     EXPECT_FALSE(m.Reichweiten || m.TPplus || m.Laden || m.minKK || m.AT || m.skill);
 
     Weapon none = data.weplookup("-");
@@ -102,7 +102,7 @@ TEST(RuleFiles, RecordsKeepKindsAndPresencePerVariant) {
     EXPECT_EQ(r.Reichweiten->size(), 5u);
     EXPECT_TRUE((*r.TPplus)[4].same(Num(-1.0)));
     EXPECT_TRUE(r.Laden->same(Num(2.0)) && r.star.same(Num(1.0)) && r.minKK->same(Num(11.0)));
-    EXPECT_EQ(r.flag, "ranged");
+    EXPECT_EQ(r.flag, Reach::ranged);
     EXPECT_FALSE(r.WM || r.TPKK || r.DK || r.BF || r.hands || r.PW || r.AT);
 }
 

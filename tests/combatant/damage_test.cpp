@@ -86,7 +86,7 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
     Weapon bow;
     bow.name = "Kurzbogen";
     bow.type = "Bogen";
-    bow.flag = "ranged";
+    bow.flag = Reach::ranged;
     bow.TP = {Num(1), Num(4)};
     bow.TPplus = std::vector<Num>{Num(1), Num(1), Num(0), Num(-1), Num(-2)};
     bow.minKK = Num(10);

@@ -148,7 +148,7 @@ TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     Weapon bow;
     bow.name = "Kurzbogen";
     bow.type = "Bogen";
-    bow.flag = "ranged";
+    bow.flag = Reach::ranged;
     c.wep["left"] = bow;
     c.sfs = std::vector<std::string>{"Parierwaffen I"};
     EXPECT_FALSE(c.check_pw()); // a ranged weapon has no parrying values

@@ -24,7 +24,7 @@ inline Weapon melee(const std::string& name, const std::string& type) {
     w.hands = "e";
     w.PW = NumPair{Num(-20.0), Num(-20.0)};
     w.star = Num(0);
-    w.flag = "close";
+    w.flag = Reach::close;
     return w;
 }
 
@@ -42,7 +42,7 @@ inline Weapon bow() {
     w.TP = {Num(1), Num(4.0)};
     w.INI = Num(0.0);
     w.star = Num(0.0);
-    w.flag = "ranged";
+    w.flag = Reach::ranged;
     w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(25.0), Num(40.0), Num(60.0)};
     w.TPplus = std::vector<Num>{Num(1.0), Num(1.0), Num(0.0), Num(0.0), Num(-1.0)};
     w.Laden = Num(2.0);

@@ -72,7 +72,7 @@ inline Weapon ranged(const std::string& name, const std::string& type, const std
     w.name = name;
     w.type = type;
     w.skill = skill;
-    w.flag = "ranged";
+    w.flag = Reach::ranged;
     w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(25.0), Num(40.0), Num(60.0)};
     return w;
 }
