@@ -117,7 +117,7 @@ void Tharnok::start() {
     rendered_ = false;
 
     // The windows, in this order.
-    auto* control = new ControlFrame();
+    auto* control = new ControlFrame(ControlFrame::Build::later);
     auto* main = new MainFrame();
     mainframe_ = main;
     auto* show = make_overview(main);
@@ -130,14 +130,7 @@ void Tharnok::start() {
     // Closing the main window ends the program.
     main->Bind(wxEVT_CLOSE_WINDOW, &Tharnok::evt_close_main, this);
 
-    // Tiling: messages right of the control panel, the main window below the
-    // messages with its bottom level with the control panel's.
-    const int gap = 0;
-    const wxPoint cpos = control->GetPosition();
-    const wxSize csize = control->GetSize();
-    const int left = cpos.x + csize.GetWidth() + gap;
-    status->Move(left, status->GetPosition().y);
-    main->Move(left, cpos.y + csize.GetHeight() - main->GetSize().GetHeight());
+    tile();
 
     // The main window leads; then all four are shown.
     SetTopWindow(main);
@@ -161,6 +154,34 @@ void Tharnok::start() {
     // not to an add button that a blank would press, and the main window is the
     // active one, not the message window shown last or the recovery question.
     focus_command_line();
+
+    // The panel's controls cost more than all the rest of the start: they are built
+    // after the windows have gone to the screen, so that nothing waits for them.
+    CallAfter([this] { build_panel(); });
+}
+
+void Tharnok::tile() {
+    // Messages right of the control panel, the main window below the messages with
+    // its bottom level with the control panel's.
+    ControlFrame* control = controlframe_.get();
+    StatusFrame* status = statusframe_.get();
+    MainFrame* main = mainframe_.get();
+    if (!control || !status || !main) return;
+    const wxPoint cpos = control->GetPosition();
+    const wxSize csize = control->GetSize();
+    const int left = cpos.x + csize.GetWidth();
+    status->Move(left, status->GetPosition().y);
+    main->Move(left, cpos.y + csize.GetHeight() - main->GetSize().GetHeight());
+}
+
+void Tharnok::build_panel() {
+    ControlFrame* control = controlframe_.get();
+    if (!control || control->IsBeingDeleted() || control->built()) return;
+    const wxSize blank = control->GetSize();
+    control->build();
+    show_fighters_on_panel();
+    // Widened for its lists: the windows beside it move along.
+    if (control->GetSize() != blank) tile();
 }
 
 void Tharnok::focus_command_line() {

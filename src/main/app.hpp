@@ -117,6 +117,10 @@ private:
     // One zoom step of `window` whose level `kept` is remembered.
     template <class Window> void zoom_window(int& kept, ZoomStep step, const wxWeakRef<Window>& window);
     void keep_journal();
+    // The message and main windows right of the control panel (see start()).
+    void tile();
+    // The start's last step, once its windows are shown: the control panel's controls.
+    void build_panel();
 
     RuleData data_;
     std::unique_ptr<Random> rng_;

@@ -90,17 +90,23 @@ wxBoxSizer* row(std::initializer_list<wxWindow*> controls) {
 
 } // namespace
 
-ControlFrame::ControlFrame()
+ControlFrame::ControlFrame(Build when)
     : wxFrame(nullptr, wxID_ANY, "Controller", wxPoint(1, 330), wxSize(600, 450), wxDEFAULT_FRAME_STYLE) {
     SetToolTip(u8("'help' für Hilfe eingeben."));
     set_icon_from(*this, "controller.ico");
-    build_controls();
-    bind_events();
     // Another screen or text scale: the lists are measured anew.
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
-        fit_lists();
+        if (built()) fit_lists();
         event.Skip();
     });
+    if (when == Build::now) build();
+}
+
+void ControlFrame::build() {
+    if (built()) return;
+    build_controls();
+    bind_events();
+    if (!fighters_shown_.empty()) fill_fighter_lists();
 }
 
 void ControlFrame::build_controls() {
@@ -260,6 +266,11 @@ std::vector<wxComboBox*> ControlFrame::fighter_lists() const {
 void ControlFrame::show_fighters(const std::vector<std::string>& entries) {
     if (entries == fighters_shown_) return;
     fighters_shown_ = entries;
+    if (built()) fill_fighter_lists();
+}
+
+void ControlFrame::fill_fighter_lists() {
+    const std::vector<std::string>& entries = fighters_shown_;
     const wxArrayString choices = to_choices(entries);
     for (wxComboBox* box : fighter_lists()) {
         // The fighter chosen stays chosen under its new entry while its slot is held.

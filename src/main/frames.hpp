@@ -81,7 +81,13 @@ private:
 // each line into the message window and hands it to the application's `do_it`.
 class ControlFrame final : public wxFrame {
 public:
-    ControlFrame();
+    // Building the controls is most of the desktop start: the start shows the frame
+    // blank and builds them once the windows are on the screen.
+    enum class Build { now, later };
+    explicit ControlFrame(Build when = Build::now);
+    // Builds the controls, once, and lists the fighters handed over before.
+    void build();
+    bool built() const { return panel_2 != nullptr; }
 
     PendingManeuvers manoever_list;        // the melee row's pending maneuvers
     PendingManeuvers attack_manoever_list; // the attack row's
@@ -180,7 +186,8 @@ public:
     // The seven fighter lists, in the order of the rows.
     std::vector<wxComboBox*> fighter_lists() const;
     // Fills the fighter lists with these entries ("3 Söldner_1"), each list wide
-    // enough for the longest; nothing happens when they are the ones shown.
+    // enough for the longest; nothing happens when they are the ones shown. Before
+    // build() the entries are only kept.
     void show_fighters(const std::vector<std::string>& entries);
     // Fits every control to its text in the font it has now (never below the size
     // it was laid out with), then the panel to its rows.
@@ -189,6 +196,7 @@ public:
 private:
     void build_controls();
     void bind_events();
+    void fill_fighter_lists();
     // Lays the rows out and widens the panel to hold them all.
     void fit_frame();
     // Echo, then execute.

@@ -13,7 +13,6 @@
 #include <wx/iconbndl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/platinfo.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -60,9 +59,14 @@ void bind_zoom_keys(wxWindow& frame, wxWindow& view, std::function<void(ZoomStep
 }
 
 namespace {
-bool on_gtk2() {
-    const wxPlatformInfo& platform = wxPlatformInfo::Get();
-    return platform.GetPortId() == wxPORT_GTK && platform.GetToolkitMajorVersion() == 2;
+// Fixed when the toolkit was built. Asking wxPlatformInfo at run time instead costs
+// a fifth of the start: it runs lsb_release four times to name the distribution.
+constexpr bool on_gtk2() {
+#if defined(__WXGTK__) && !defined(__WXGTK3__)
+    return true;
+#else
+    return false;
+#endif
 }
 int scaled(double size, int percent) { return std::max(1, static_cast<int>(std::lround(size * percent / 100.0))); }
 } // namespace
