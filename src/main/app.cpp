@@ -3,6 +3,7 @@
 #include "netview/page.hpp"
 
 #include "auxiliary/errors.hpp"
+#include "main/toolkit_language.hpp"
 #include "main/wxtext.hpp"
 
 #include <iostream>
@@ -50,6 +51,7 @@ Tharnok::Tharnok()
 Tharnok::~Tharnok() { route_.restore(); }
 
 bool Tharnok::OnInit() {
+    prepare_toolkit();
     // The rule tables are read once, before any window opens; without them no fighter
     // can be made, so a missing or broken file ends the program in order.
     const DataFolders folders = DataFolders::standard();
@@ -89,16 +91,24 @@ void Tharnok::OnUnhandledException() {
     }
 }
 
-void Tharnok::start() {
+void Tharnok::prepare_toolkit() {
     static bool toolkit_ready = false;
-    if (!toolkit_ready) {
-        wxInitAllImageHandlers();
-        // Toolkit complaints go to the error output (and so into the message window)
-        // instead of popping up modal boxes.
-        delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
-        wxLog::DisableTimestamp();
-        toolkit_ready = true;
-    }
+    if (toolkit_ready) return;
+    toolkit_ready = true;
+    wxInitAllImageHandlers();
+    // Toolkit complaints go to the error output (and so into the message window)
+    // instead of popping up modal boxes.
+    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
+    wxLog::DisableTimestamp();
+    // Said on the terminal only, not in every fight's log: the program runs as well,
+    // with the toolkit's English labels.
+    if (use_german_toolkit_texts().empty())
+        std::cerr << "tharnok: Kein deutsches Gebietsschema installiert (" << german_locales().front()
+                  << "), die Dialoge bleiben englisch.\n";
+}
+
+void Tharnok::start() {
+    prepare_toolkit();
 
     // A fresh encounter: no history, no undo stack.
     const bool fresh_dice = !next_rng_;

@@ -111,6 +111,9 @@ public:
     NetViewDialog* netviewdialog() const { return netviewdialog_.get(); }
 
 private:
+    // Once a run, before the first window or message box: image handlers, the
+    // toolkit's complaints as text, its texts in German.
+    static void prepare_toolkit();
     void write_status(const std::string& bytes);
     ShowFrame* make_overview(MainFrame* parent);
     void remember_view();

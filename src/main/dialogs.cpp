@@ -56,8 +56,8 @@ std::optional<SaveAnswer> ToolkitDialogs::save_path(wxWindow* parent, const std:
 
 bool ToolkitDialogs::ask_yes_no(wxWindow* parent, const std::string& message, const std::string& caption) {
     wxMessageDialog dialog(parent, u8(message), u8(caption), wxYES_NO | wxICON_QUESTION);
-    // The toolkit's own labels follow no catalog the program loads and read "Yes" and
-    // "No"; the question is German, so are its answers.
+    // Where the toolkit's German catalog is missing its labels read "Yes" and "No";
+    // the question is German, so are its answers.
     dialog.SetYesNoLabels("&Ja", "&Nein");
     return shown_with_keys(dialog) == wxID_YES;
 }
