@@ -2,6 +2,7 @@
 // The fixture of the window tests: the desktop program started anew for each test,
 // its dialogs answered from queues, helpers that type, press and choose as a user.
 #include "main/app.hpp"
+#include "main/overview_html.hpp"
 #include "main/wxtext.hpp"
 
 #include "auxiliary/errors.hpp"
@@ -119,8 +120,13 @@ protected:
         box->GetEventHandler()->ProcessEvent(event);
         settle();
     }
-    // The page as the overview window shows it, as plain text.
-    std::string shown_page() { return from_wx(app().showframe()->html->ToText()); }
+    // The page as the overview window shows it, as plain text (every row, also those
+    // out of view).
+    std::string shown_page() {
+        wxHtmlWindow* html = app().showframe()->html;
+        if (auto* pieces = dynamic_cast<OverviewHtml*>(html)) pieces->parse_all_rows();
+        return from_wx(html->ToText());
+    }
     void halt() {
         app().shutdown();
         settle();

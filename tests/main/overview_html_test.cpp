@@ -4,7 +4,9 @@
 
 #include "main/frames.hpp"
 #include "main/overview_html.hpp"
+#include "main/view_settings.hpp"
 
+#include <algorithm>
 #include <wx/frame.h>
 #include <wx/html/htmlcell.h>
 
@@ -63,7 +65,23 @@ protected:
         reference_->SetPage(u8(page()));
         settle();
         EXPECT_TRUE(view_->in_pieces()) << line;
-        EXPECT_EQ(placed(*view_), placed(*reference_)) << line;
+        expect_same_places(line);
+    }
+    // Painted, the rows in view are parsed and placed as in the whole page, below the
+    // rows above them that were laid out from their cells' measures alone; then every
+    // row, all parsed.
+    void expect_same_places(const std::string& line) {
+        view_->Update();
+        reference_->Update();
+        const std::vector<Placed> whole = placed(*reference_);
+        const std::vector<Placed> in_view = placed(*view_);
+        EXPECT_FALSE(in_view.empty()) << line;
+        for (const Placed& p : in_view)
+            EXPECT_NE(std::find(whole.begin(), whole.end(), p), whole.end()) << line << ": " << p;
+        EXPECT_EQ(view_->GetInternalRepresentation()->GetHeight(), reference_->GetInternalRepresentation()->GetHeight())
+            << line;
+        view_->parse_all_rows();
+        EXPECT_EQ(placed(*view_), whole) << line;
     }
 
     ShowFrame* show_ = nullptr;
@@ -80,22 +98,28 @@ TEST_F(OverviewPieces, EveryChangeLooksAsTheWholePageWould) {
                              "back", "kr", "licht dämmerung", "tp1 40 ko"})
         expect_as_whole(line);
 
-    // New fonts parse every piece anew; back at the usual size it is as before.
+    // New fonts parse every piece anew, at every zoom as the whole page in them;
+    // back at the usual size it is as before.
     const std::vector<Placed> usual = placed(*view_);
-    app().zoom_overview(ZoomStep::in);
+    for (int percent : ZOOM_LEVELS) {
+        show_->set_zoom(percent);
+        zoom_html(*reference_, percent);
+        reference_->SetPage(u8(page()));
+        settle();
+        EXPECT_TRUE(view_->in_pieces());
+        expect_same_places(std::to_string(percent) + " %");
+    }
+    show_->set_zoom(100);
+    zoom_html(*reference_, 100);
     settle();
-    EXPECT_TRUE(view_->in_pieces());
-    EXPECT_GT(view_->GetInternalRepresentation()->GetHeight(), usual.back().y);
-    EXPECT_NE(placed(*view_), usual);
-    app().zoom_overview(ZoomStep::out);
-    settle();
+    view_->parse_all_rows();
     EXPECT_EQ(placed(*view_), usual);
 
     // Narrowed, the columns share out the width and the cells wrap, as in one table.
     for (wxFrame* frame : {static_cast<wxFrame*>(show_), reference_frame_})
         frame->SetClientSize(wxSize(330, 300));
     settle();
-    EXPECT_EQ(placed(*view_), placed(*reference_));
+    expect_same_places("narrowed");
     expect_as_whole("3 ak");
     for (const char* line : {"clear", "add Ulf 8"})
         expect_as_whole(line);
@@ -116,7 +140,12 @@ TEST_F(OverviewPieces, AnOddPageIsShownWholeAndTheNextUsualOneInPiecesAgain) {
 
 TEST_F(OverviewPieces, ASelectionAndTheScrolledPlaceOutliveANewPage) {
     app().list1().add_group("Räuberbande", 30);
-    expect_as_whole("kr");
+    enter("kr");
+    view_->Update();
+    // The rows out of view are not parsed until they are needed.
+    reference_->SetPage(u8(page()));
+    EXPECT_LT(placed(*view_).size(), placed(*reference_).size());
+    expect_same_places("kr");
     view_->SelectAll();
     EXPECT_FALSE(from_wx(view_->SelectionToText()).empty());
     view_->Scroll(0, 20);
