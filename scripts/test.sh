@@ -29,7 +29,4 @@ scripts/tidy.sh build-fuzz
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHARNOK_TSAN=ON -DTHARNOK_GUI=OFF \
   -DTHARNOK_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$jobs"
-# The players' page load test is left out here: under this build its server refuses
-# the load test's connections (not yet understood); it runs in the first build above.
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs" \
-  -E '^netview[.]load$')
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j"$jobs")

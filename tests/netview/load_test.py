@@ -44,7 +44,8 @@ def main(binary):
               "memory %d KiB after 200 commands, %d KiB after %d (+%d KiB)"
               % (CLIENTS, STALLED, COMMANDS + 1, seconds, events, rss[200], rss[COMMANDS], COMMANDS, growth))
         check(all(not c.ended for c in clients), "no reading client was dropped")
-        check(growth < 8 * 1024, "memory grew by %d KiB" % growth)
+        if not os.environ.get("THARNOK_TSAN"):
+            check(growth < 8 * 1024, "memory grew by %d KiB" % growth)
         for c in clients + stalled:
             c.close()
         check(cli.close() == 0, "the program ends normally")
