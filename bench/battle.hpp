@@ -30,7 +30,8 @@ struct Setting {
 // The overview page built after every step, as the desktop program does.
 inline void render_pages(Session& session) {
     session.render = [](const combatlist& l) {
-        std::string page = l.get_status();
+        // Bound, not copied: the front ends take the page by reference.
+        const std::string& page = l.get_status();
         benchmark::DoNotOptimize(page);
     };
 }

@@ -139,11 +139,12 @@ public:
     std::vector<std::string> compose_group(const std::string& filename, std::int64_t number);
 
     // ---- overview page (overview.cpp) ----
-    // The overview page in its parts. Throws when a shown fighter's values cannot be
-    // built, so a caller never shows half a page.
-    OverviewPage overview_page() const;
-    // The same page as one HTML text.
-    std::string get_status() const;
+    // The overview page in its parts, kept until the next call: a step that changed
+    // no row and not the heading gives the same page again. Throws when a shown
+    // fighter's values cannot be built, so a caller never shows half a page.
+    const OverviewPage& overview_page() const;
+    // The same page as one HTML text, kept the same way.
+    const std::string& get_status() const;
     std::string get_html_topics() const;
     // The same rows in the same order as a plain-text table (terminal front end).
     std::string get_text_status() const;
@@ -207,6 +208,11 @@ private:
         std::string light;
         std::map<std::int64_t, Row> rows; // by slot
         std::vector<const Row*> order;
+        // The last page handed over, in parts and joined; `built` and `text` are
+        // cleared when a row changed since.
+        OverviewPage view;
+        bool built = false;
+        std::string text;
     };
     void update_page() const;
     mutable Page page_;

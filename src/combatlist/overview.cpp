@@ -78,6 +78,10 @@ void combatlist::update_page() const {
 
     // Rows that stayed keep their order; the fresh ones are placed by binary search,
     // or everything is sorted again when most rows are fresh.
+    if (fresh || dropped) {
+        p.built = false;
+        p.text.clear();
+    }
     if (dropped)
         std::erase_if(p.order, [](const Row* row) { return row->mark != Row::Mark::kept; });
     if (dropped) std::erase_if(p.rows, [](const auto& entry) { return entry.second.mark == Row::Mark::gone; });
@@ -122,16 +126,24 @@ std::string combatlist::get_html_topics() const {
     return row + "</tr>";
 }
 
-OverviewPage combatlist::overview_page() const {
-    OverviewPage page;
-    page.heading = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light + ": " +
-                   std::to_string(light_modifier()) + ")";
+const OverviewPage& combatlist::overview_page() const {
+    std::string heading = "<strong>Kampfrunde</strong>: " + std::to_string(round_counter) + " (Sicht " + light +
+                          ": " + std::to_string(light_modifier()) + ")";
     const auto& rows = ordered_rows();
-    page.rows.reserve(rows.size() + 1);
-    page.rows.push_back(get_html_topics());
-    for (const PageRow* e : rows)
-        page.rows.push_back(e->slot_cell + e->cells);
-    return page;
+    Page& p = page_;
+    // A step that changed no row and not the heading gives the page it gave before.
+    if (p.built && heading == p.view.heading) return p.view;
+    p.text.clear();
+    p.view.heading = std::move(heading);
+    if (!p.built) {
+        p.view.rows.clear();
+        p.view.rows.reserve(rows.size() + 1);
+        p.view.rows.push_back(get_html_topics());
+        for (const PageRow* e : rows)
+            p.view.rows.push_back(e->slot_cell + e->cells);
+        p.built = true;
+    }
+    return p.view;
 }
 
 std::string OverviewPage::joined() const {
@@ -156,7 +168,11 @@ std::vector<std::int64_t> combatlist::shown_slots() const {
     return slots;
 }
 
-std::string combatlist::get_status() const { return overview_page().joined(); }
+const std::string& combatlist::get_status() const {
+    const OverviewPage& page = overview_page();
+    if (page_.text.empty()) page_.text = page.joined();
+    return page_.text;
+}
 
 std::string combatlist::get_text_status() const {
     std::string text = "Kampfrunde: " + std::to_string(round_counter) + " (Sicht " + light + ": " +

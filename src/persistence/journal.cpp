@@ -203,15 +203,21 @@ std::string Journal::write(const combatlist& list) {
     if (!writer_) return "";
     Document d;
     try {
-        std::map<const combatant*, Written> now;
+        // Both in slot order: one walk finds each fighter's last text, if its handle
+        // is unchanged.
+        std::vector<Written> now;
+        now.reserve(list.combatants.size());
         d.fighters.reserve(list.combatants.size());
+        auto old = written_.begin();
         for (const auto& e : list.combatants.entries()) {
-            auto it = written_.find(e.fighter.get());
-            Written w = it != written_.end()
-                            ? std::move(it->second)
-                            : Written{e.fighter, std::make_shared<const std::string>(to_dict(*e.fighter).dump())};
+            while (old != written_.end() && old->slot < e.slot)
+                ++old;
+            Written w = old != written_.end() && old->slot == e.slot && old->fighter == e.fighter
+                            ? std::move(*old)
+                            : Written{e.slot, e.fighter,
+                                      std::make_shared<const std::string>(to_dict(*e.fighter).dump())};
             d.fighters.emplace_back(w.text, e.slot);
-            now.emplace(e.fighter.get(), std::move(w));
+            now.push_back(std::move(w));
         }
         written_ = std::move(now);
         d.tail = list_fields(list).dump();

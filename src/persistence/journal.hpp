@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tharnok {
 
@@ -71,10 +71,12 @@ private:
     // never changed once made, so the writer can hold them too; the handles stay on
     // the calling thread.
     struct Written {
+        std::int64_t slot;
         std::shared_ptr<combatant> fighter;
         std::shared_ptr<const std::string> text;
     };
-    std::map<const combatant*, Written> written_;
+    // In slot order, as the roster.
+    std::vector<Written> written_;
 };
 
 } // namespace tharnok
