@@ -3,6 +3,7 @@
 #include "main/wxtext.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,13 +43,18 @@ wxComboBox* fighter_list(wxWindow* parent, const char* tooltip) {
 // longest entry beside the drop-down button, a button for its label, and every
 // control tall enough for a line of its text; never below the size it was laid out
 // with.
-wxSize fitted(wxWindow* control, wxSize design) {
+int widest_entry(const wxComboBox* box) {
+    int widest = 0;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        widest = std::max(widest, box->GetTextExtent(box->GetString(i)).GetWidth());
+    return widest;
+}
+
+// `widest`: the widest entry's text of a list, where it is known already.
+wxSize fitted(wxWindow* control, wxSize design, std::optional<int> widest = std::nullopt) {
     int width = design.GetWidth();
     if (auto* box = dynamic_cast<wxComboBox*>(control)) {
-        int widest = 0;
-        for (unsigned i = 0; i < box->GetCount(); ++i)
-            widest = std::max(widest, box->GetTextExtent(box->GetString(i)).GetWidth());
-        width = std::max(width, box->GetSizeFromTextSize(widest).GetWidth());
+        width = std::max(width, box->GetSizeFromTextSize(widest ? *widest : widest_entry(box)).GetWidth());
     } else if (dynamic_cast<wxButton*>(control)) {
         control->InvalidateBestSize();
         width = std::max(width, control->GetBestSize().GetWidth());
@@ -241,8 +247,21 @@ void ControlFrame::build_controls() {
 }
 
 void ControlFrame::fit_lists() {
-    for (const auto& [control, design] : design_sizes_)
-        control->SetMinSize(fitted(control, design));
+    const std::vector<wxComboBox*> fighters = fighter_lists();
+    // The fighter lists that are up to date hold the same entries (in the panel's one
+    // font): measured once, not seven times, which at 2,000 fighters is seconds. One
+    // that is not is fitted when it is filled.
+    std::optional<int> fighters_widest;
+    for (const auto& [control, design] : design_sizes_) {
+        const auto fighter = std::find(fighters.begin(), fighters.end(), control);
+        if (fighter == fighters.end()) {
+            control->SetMinSize(fitted(control, design));
+            continue;
+        }
+        if (stale_.count(*fighter)) continue;
+        if (!fighters_widest) fighters_widest = widest_entry(*fighter);
+        control->SetMinSize(fitted(control, design, fighters_widest));
+    }
     fit_frame();
 }
 
@@ -270,15 +289,33 @@ void ControlFrame::show_fighters(const std::vector<std::string>& entries) {
 }
 
 void ControlFrame::fill_fighter_lists() {
-    const std::vector<std::string>& entries = fighters_shown_;
-    const wxArrayString choices = to_choices(entries);
+    // The toolkit builds a list's menu entry by entry, in time that grows with the
+    // square of its length: 0.5 s for each list of 2,000 fighters. So only a list that
+    // holds a choice follows every change at once; the others are filled when the game
+    // master reaches for them (pointer, keys or click), and a load or a group added
+    // never waits for lists nobody uses.
+    const wxArrayString choices = to_choices(fighters_shown_);
     for (wxComboBox* box : fighter_lists()) {
-        // The fighter chosen stays chosen under its new entry while its slot is held.
-        const std::string slot = slot_in(box);
-        box->Set(choices);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (!slot.empty() && slot_of(entries[i]) == slot) box->SetSelection(static_cast<int>(i));
+        if (slot_in(box).empty())
+            stale_.insert(box);
+        else
+            fill(box, choices);
     }
+    fit_lists();
+}
+
+void ControlFrame::fill(wxComboBox* box, const wxArrayString& choices) {
+    // The fighter chosen stays chosen under its new entry while its slot is held.
+    const std::string slot = slot_in(box);
+    box->Set(choices);
+    for (std::size_t i = 0; i < fighters_shown_.size(); ++i)
+        if (!slot.empty() && slot_of(fighters_shown_[i]) == slot) box->SetSelection(static_cast<int>(i));
+    stale_.erase(box);
+}
+
+void ControlFrame::reach(wxComboBox* box) {
+    if (!stale_.count(box)) return;
+    fill(box, to_choices(fighters_shown_));
     fit_lists();
 }
 
@@ -311,6 +348,21 @@ void ControlFrame::bind_events() {
             (this->*handler)(event);
             app().focus_command_line();
         });
+    // A fighter list not yet filled is filled before the toolkit opens it or takes a key.
+    for (wxComboBox* box : fighter_lists()) {
+        box->Bind(wxEVT_ENTER_WINDOW, [this, box](wxMouseEvent& event) {
+            reach(box);
+            event.Skip();
+        });
+        box->Bind(wxEVT_LEFT_DOWN, [this, box](wxMouseEvent& event) {
+            reach(box);
+            event.Skip();
+        });
+        box->Bind(wxEVT_SET_FOCUS, [this, box](wxFocusEvent& event) {
+            reach(box);
+            event.Skip();
+        });
+    }
     // The light runs when an entry is chosen from the open list (a click, or Enter
     // there), not for every entry that the arrow keys pass on the closed one.
     licht->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { light_before_ = text_of(licht); });

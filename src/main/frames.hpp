@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include <wx/frame.h>
@@ -185,10 +186,13 @@ public:
 
     // The seven fighter lists, in the order of the rows.
     std::vector<wxComboBox*> fighter_lists() const;
-    // Fills the fighter lists with these entries ("3 Söldner_1"), each list wide
-    // enough for the longest; nothing happens when they are the ones shown. Before
-    // build() the entries are only kept.
+    // The fighter lists offer these entries ("3 Söldner_1"), each list wide enough for
+    // the longest; nothing happens when they are the ones shown. A list that holds no
+    // choice is filled only when reached for (reach); before build() the entries are
+    // only kept.
     void show_fighters(const std::vector<std::string>& entries);
+    // The pointer, the keys or a click reach a fighter list: filled if it is behind.
+    void reach(wxComboBox* box);
     // Fits every control to its text in the font it has now (never below the size
     // it was laid out with), then the panel to its rows.
     void fit_lists();
@@ -197,6 +201,7 @@ private:
     void build_controls();
     void bind_events();
     void fill_fighter_lists();
+    void fill(wxComboBox* box, const wxArrayString& choices);
     // Lays the rows out and widens the panel to hold them all.
     void fit_frame();
     // Echo, then execute.
@@ -206,6 +211,7 @@ private:
     static bool fighter_chosen(const wxComboBox* box);
 
     std::vector<std::string> fighters_shown_;
+    std::set<wxComboBox*> stale_; // fighter lists behind fighters_shown_
     std::vector<std::pair<wxWindow*, wxSize>> design_sizes_; // every sized control, as laid out
     std::string light_before_; // the light list's entry when it was opened
 };

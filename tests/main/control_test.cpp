@@ -26,8 +26,21 @@ protected:
     static std::string text(wxComboBox* box) { return from_wx(box->GetValue()); }
     // The line the last press handed to do_it.
     std::string last_line() { return app().history().empty() ? "" : app().history().back(); }
+    // The pointer reaches a list, as before every click on it.
+    static void reach(wxComboBox* box, wxEventType type = wxEVT_ENTER_WINDOW) {
+        if (type == wxEVT_SET_FOCUS) {
+            wxFocusEvent event(type, box->GetId());
+            event.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(event);
+        } else {
+            wxMouseEvent event(type);
+            event.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(event);
+        }
+    }
     // Chooses the entry of a fighter list that names this slot ("4 Söldner").
     static void choose_fighter(wxComboBox* box, int slot) {
+        reach(box);
         const std::string head = std::to_string(slot) + " ";
         for (unsigned i = 0; i < box->GetCount(); ++i)
             if (from_wx(box->GetString(i)).rfind(head, 0) == 0) return choose(box, from_wx(box->GetString(i)));
@@ -74,6 +87,7 @@ TEST_F(PanelTest, TheControlsOfferTheCoreTablesWithTheirDefaults) {
     enter("add Hagen 12");
     enter("add Ulf 8");
     for (wxComboBox* f : p.fighter_lists()) {
+        reach(f);
         EXPECT_EQ(entries(f), (List{"1 Hagen", "2 Ulf"}));
         EXPECT_EQ(f->GetSelection(), wxNOT_FOUND);
     }
@@ -606,7 +620,13 @@ TEST_F(PanelTest, TheFighterListsHoldEverySlot) {
         app().list1().add_combatant("", "Söldner_" + std::to_string(i), "10", Num(0));
     app().session().changed();
     ControlFrame& p = panel();
+    // A list nobody has reached for is filled when the pointer, the keys or a click
+    // get there, not with every change.
+    const wxEventType reached[] = {wxEVT_ENTER_WINDOW, wxEVT_SET_FOCUS, wxEVT_LEFT_DOWN};
+    std::size_t n = 0;
     for (wxComboBox* f : p.fighter_lists()) {
+        EXPECT_EQ(f->GetCount(), 0u);
+        reach(f, reached[n++ % 3]);
         ASSERT_EQ(f->GetCount(), 211u);
         EXPECT_EQ(from_wx(f->GetString(0)), "1 Söldner_1");
         EXPECT_EQ(from_wx(f->GetString(210)), "211 Söldner_211");
@@ -616,11 +636,19 @@ TEST_F(PanelTest, TheFighterListsHoldEverySlot) {
     set(p.misc_target_mod, "3");
     press(p.misc_target_button);
     EXPECT_EQ(last_line(), "ini211 3");
-    // After the next command the lists hold the new fighter, and the chosen one stays.
+    // After the next command the list with a choice holds the new fighter at once and
+    // the chosen one stays; the others when reached for again.
     enter("add Ulf 9");
-    for (wxComboBox* f : p.fighter_lists())
-        EXPECT_EQ(from_wx(f->GetString(211)), "212 Ulf");
+    ASSERT_EQ(p.misc_target->GetCount(), 212u);
+    EXPECT_EQ(from_wx(p.misc_target->GetString(211)), "212 Ulf");
     EXPECT_EQ(text(p.misc_target), "211 Söldner_211");
+    for (wxComboBox* f : p.fighter_lists()) {
+        if (f == p.misc_target) continue;
+        EXPECT_EQ(f->GetCount(), 211u);
+        reach(f);
+        ASSERT_EQ(f->GetCount(), 212u);
+        EXPECT_EQ(from_wx(f->GetString(211)), "212 Ulf");
+    }
 }
 
 // After a button, pressed with the blank as after a click, the keys are back in the
