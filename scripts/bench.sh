@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 parts=${THARNOK_BENCH_PARTS:-inside outside}
 fighters=${THARNOK_BENCH_FIGHTERS:-50 500 2000}
 trips=${THARNOK_BENCH_TRIPS:-45}
