@@ -5,10 +5,10 @@
 #include "main/dialogs.hpp"
 #include "main/toolkit_language.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <gtk/gtk.h>
 #include <sstream>
@@ -26,11 +26,12 @@ void collect_labels(GtkWidget* widget, gpointer labels) {
     if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), collect_labels, labels);
 }
 
-GtkWidget* shown_file_chooser() {
+// The dialog of the given kind on the screen, or none.
+GtkWidget* shown_dialog(GType kind) {
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* found = nullptr;
     for (GList* w = windows; w; w = w->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+        if (G_TYPE_CHECK_INSTANCE_TYPE(w->data, kind) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
             found = GTK_WIDGET(w->data);
     g_list_free(windows);
     return found;
@@ -42,10 +43,15 @@ GtkWidget* shown_file_chooser() {
 std::vector<std::string> save_dialog_labels(wxWindow* parent) {
     std::vector<std::string> labels;
     wxTimer look;
+    int looks = 0;
     look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GtkWidget* dialog = shown_file_chooser();
-        if (!dialog) return;
+        GtkWidget* dialog = shown_dialog(GTK_TYPE_FILE_CHOOSER_DIALOG);
+        // After ten seconds whatever dialog the toolkit showed instead is closed, so
+        // that the test fails instead of waiting for ever.
+        if (!dialog && ++looks < 200) return;
         look.Stop();
+        if (!dialog) dialog = shown_dialog(GTK_TYPE_DIALOG);
+        if (!dialog) return;
         collect_labels(dialog, &labels);
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     });
