@@ -21,7 +21,8 @@ fi
 # The toolkit's own dialogs and menus read German only where a German locale exists;
 # a fresh Debian machine has none. Enabled in locale.gen, so that a later run of
 # locale-gen (an update of the locales package) keeps it.
-if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+# (grep reads the whole list: one that quit at the first match could end the pipe early.)
+if ! locale -a 2>/dev/null | grep -iE '^de_DE\.utf-?8$' >/dev/null; then
   if grep -qE '^#? *de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     $sudo sed -i -E 's/^# *(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
   else
