@@ -75,7 +75,6 @@ void step(benchmark::State& state, bool page) {
         t.session.do_it(lines[i++ % 2]);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(bench::seconds_of(t1 - t0));
-        t.session.undo();
     }
     if (page) state.counters["sent_MB"] = static_cast<double>(t.bytes.load()) / 1e6;
 }

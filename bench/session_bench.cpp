@@ -54,17 +54,19 @@ double thread_seconds() {
 }
 
 // One command line as a whole step; the step is undone outside the timing, so every
-// iteration starts from the same encounter.
+// iteration starts from the same encounter. A line that changed nothing left no step
+// to undo.
 void step(benchmark::State& state, const std::string& pattern) {
     Battle b(state.range(0));
     std::string line = pattern;
     if (auto at = line.find('N'); at != std::string::npos) line.replace(at, 1, std::to_string(b.middle()));
     for (auto _ : state) {
+        const std::size_t depth = b.session->undo_depth();
         const auto t0 = std::chrono::steady_clock::now();
         b.session->do_it(line);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(seconds_of(t1 - t0));
-        b.session->undo();
+        if (b.session->undo_depth() > depth) b.session->undo();
     }
 }
 

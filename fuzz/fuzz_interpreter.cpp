@@ -161,10 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         start = end + 1;
         Session& session = app.session();
         if (line != "back" && (line.empty() || line[0] != ':')) {
-            // Undo is exact: the line, undone, leaves the encounter as it was.
+            // Undo is exact: the line, undone, leaves the encounter as it was. A line
+            // that kept no step must have left it as it was by itself.
             const Before before = before_line(session.list());
+            const std::size_t depth = session.undo_depth();
             session.do_it(line);
-            session.undo();
+            if (session.undo_depth() > depth) session.undo();
             if (!restored(session.list(), before, services))
                 finding("undoing \"" + line + "\" does not restore the encounter");
         }

@@ -52,6 +52,7 @@ struct ListFields {
     // Set once the combat summary was asked for: from then on the save file keeps
     // the fighters' counts.
     std::optional<bool> summary;
+    bool operator==(const ListFields&) const = default;
 };
 
 template <> struct Fields<ListFields> {

@@ -22,8 +22,8 @@ void Session::guarded(const std::function<void()>& action) {
     }
 }
 
-void Session::push_snapshot() {
-    listhistory_.push_back(list1_.state());
+void Session::push_snapshot(std::string line) {
+    listhistory_.push_back(Step{list1_.state(), std::move(line)});
     // The snapshot shares every fighter, so from here each write replaces a handle.
     list1_.combatants.track();
 }
@@ -60,6 +60,27 @@ void Session::share_unchanged(const std::vector<std::int64_t>& slots) {
     }
 }
 
+bool Session::as_before(const std::vector<std::int64_t>& slots) const {
+    const combatlist::State& before = listhistory_.back();
+    if (static_cast<const ListFields&>(list1_) != before) return false;
+    if (list1_.combatants.size() != before.combatants.size()) return false;
+    // Every slot whose handle was replaced, inserted or erased is among `slots`.
+    return std::all_of(slots.begin(), slots.end(), [&](std::int64_t slot) {
+        const Roster::Handle* b = handle_at(before.combatants, slot);
+        const Roster::Handle* now = handle_at(list1_.combatants, slot);
+        return b && now ? *b == *now : b == now;
+    });
+}
+
+bool Session::drop_unchanged_step() {
+    if (listhistory_.empty()) return false;
+    const std::vector<std::int64_t> slots = replaced_slots();
+    share_unchanged(slots);
+    if (!as_before(slots)) return false;
+    listhistory_.pop_back();
+    return true;
+}
+
 void Session::keep_saveable(const std::vector<std::int64_t>& slots) {
     const Roster& before = listhistory_.back().combatants;
     for (std::int64_t slot : slots) {
@@ -79,11 +100,12 @@ void Session::keep_saveable(const std::vector<std::int64_t>& slots) {
 }
 
 void Session::do_it(const std::string& line) {
-    push_snapshot();
+    push_snapshot(line);
     guarded([&] { list1_.process(line); });
     const std::vector<std::int64_t> slots = replaced_slots();
     share_unchanged(slots);
     keep_saveable(slots);
+    if (as_before(slots)) listhistory_.pop_back();
     history_.push_back(line);
     services_.out.line("");
     // A page that cannot be built is reported like a failed command; the window

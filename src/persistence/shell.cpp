@@ -87,6 +87,8 @@ void Shell::add_step(const std::function<std::optional<AddRefusal>()>& check, co
         }
         added(first);
     });
+    // A refused press leaves no step, so "Back" takes back the last change.
+    session_.drop_unchanged_step();
     session_.changed();
     render();
 }

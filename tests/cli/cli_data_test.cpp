@@ -46,7 +46,7 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
     EXPECT_EQ(a.app.session().undo_depth(), 1u);
     EXPECT_TRUE(a.app.session().list().combatants.at(1).status.initiative.same(Num(10.0)));
 
-    // Refused: nobody added, but each use is an undo step, as with the add buttons.
+    // Refused: nobody added, and no undo step, as with the add buttons.
     EXPECT_EQ(a.handle(":neu Geist"),
               "Die Datei einzelne/Geist.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
     // A typed path never leaves the folder, even where the file exists.
@@ -59,7 +59,7 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
     EXPECT_EQ(a.handle(":gruppe Rotte 3"),
               "Die Datei gruppen/Rotte.txt gibt es nicht. \":liste\" zeigt die Namen.\n");
     EXPECT_EQ(a.handle(":gruppe Wachtrupp 1000000000000"), "Eine Kampfgruppe hat höchstens 100 Kämpfer.\n");
-    EXPECT_EQ(a.app.session().undo_depth(), 7u);
+    EXPECT_EQ(a.app.session().undo_depth(), 1u);
     EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
 
     // A group file name may hold blanks: the count is the last word.
@@ -67,7 +67,7 @@ TEST(CliData, AddingFromFilesTakesASnapshotAndWritesNoEmptyLine) {
     for (int i = 0; i < 4; ++i)
         a.rng.push(0.5);
     EXPECT_EQ(a.handle(":gruppe Zwei Wölfe 5"), "Hinzugefügt: 2 Wolf, 3 Wolf_1.\n");
-    EXPECT_EQ(a.app.session().undo_depth(), 8u);
+    EXPECT_EQ(a.app.session().undo_depth(), 2u);
     a.handle("back");
     EXPECT_EQ(a.app.session().list().combatants.size(), 1u);
 

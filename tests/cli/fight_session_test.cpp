@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tharnok::testing;
 
 namespace {
@@ -48,9 +50,21 @@ TEST(FightSession, TwoGroupsFightAndEveryLineIsUndone) {
               0u)
         << r.out;
     EXPECT_GT(count(r.out, " Wunde(n) am "), 0u);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string forward = read_file(dir.str() + "/f" + std::to_string(i) + ".thk");
-        ASSERT_FALSE(forward.empty());
-        EXPECT_EQ(read_file(dir.str() + "/b" + std::to_string(i) + ".thk"), forward) << "before line " << lines[i];
+    // Going back passes every state the fight went through, in reverse: a line that
+    // changed nothing (a roll shown, a refusal) kept no step, so its "back" takes back
+    // the change before it and the extra ones at the end find nothing left.
+    std::vector<std::string> forward, backward{read_file(dir.str() + "/f" + std::to_string(lines.size()) + ".thk")};
+    const auto add = [](std::vector<std::string>& states, std::string state) {
+        if (states.empty() || states.back() != state) states.push_back(std::move(state));
+    };
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        std::string state = read_file(dir.str() + "/f" + std::to_string(i) + ".thk");
+        ASSERT_FALSE(state.empty());
+        add(forward, std::move(state));
     }
+    for (std::size_t i = lines.size(); i > 0; --i)
+        add(backward, read_file(dir.str() + "/b" + std::to_string(i - 1) + ".thk"));
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_GT(forward.size(), lines.size() / 2);
+    EXPECT_TRUE(forward == backward);
 }

@@ -6,7 +6,7 @@
 using namespace tharnok;
 using tharnok::testing::Env;
 
-TEST(Session, EveryLineLeavesASnapshotAndHistoryEntry) {
+TEST(Session, EveryLineLeavesAHistoryEntryAndEveryChangeAStep) {
     Env env;
     Session s(env.services);
     int renders = 0;
@@ -18,8 +18,35 @@ TEST(Session, EveryLineLeavesASnapshotAndHistoryEntry) {
     s.do_it("clear");
     EXPECT_EQ(renders, 2); // once a fighter was added, also after clear
     EXPECT_EQ(s.history(), (Session::History{"", "kr", "add Ulf 10", "clear"}));
-    EXPECT_EQ(s.undo_depth(), 4u);
+    EXPECT_EQ(s.undo_depth(), 3u); // the empty line changed nothing
     EXPECT_EQ(env.out.take(), "\nNeue Kamprunde (2)\n\n\n\n");
+}
+
+// A line that leaves the encounter as it was (a report, a refusal, a typo, a value
+// moved by nothing) keeps no step, so "back" takes back the last change.
+TEST(Session, OnlyALineThatChangesTheEncounterLeavesAStep) {
+    Env env;
+    env.add_npc("Ork", 10.0).wthresh = std::vector<Num>{Num(10), Num(20), Num(30)}; // 8 points wound nobody
+    Session s(env.services);
+    s.replace(env.list);
+    s.do_it("tp1 8 br");
+    const std::optional<Num> wounded = s.list().combatants.at(1).lep;
+    for (const char* line : {"1 w", "1 i", "", "xyz", "tp9 3", "ini1 x", "ini1 0", "l normal"}) {
+        s.do_it(line);
+        EXPECT_EQ(s.undo_depth(), 1u) << line;
+        EXPECT_EQ(s.list().combatants.at(1).lep, wounded) << line;
+    }
+    EXPECT_EQ(s.snapshots().back().line, "tp1 8 br");
+    EXPECT_NE(wounded, s.list().combatants.at(1).lepmax);
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.list().combatants.at(1).lep, s.list().combatants.at(1).lepmax);
+    // A value moved, light or a fighter's, is a change.
+    for (const char* line : {"ini1 2", "l dichter nebel"}) {
+        s.do_it(line);
+        EXPECT_EQ(s.undo_depth(), 1u) << line;
+        EXPECT_EQ(s.snapshots().back().line, line);
+        EXPECT_TRUE(s.undo());
+    }
 }
 
 TEST(Session, ThreeLinesThreeUndosAndAFourthDoesNothing) {

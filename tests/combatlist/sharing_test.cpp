@@ -31,15 +31,18 @@ TEST(Sharing, AStepKeepsOnlyTheFighterItChanged) {
     EXPECT_EQ(live(s, 1)->actions[Act::actions], Num(0));
 
     // A round that leaves two fighters as they were keeps their records too; a line
-    // that only reads (a refusal, an unknown word) keeps every record.
+    // that only reads (a refusal, an unknown word) keeps every record and no step.
     s.do_it("kr");
     EXPECT_EQ(live(s, 0), kept(s, 0));
     EXPECT_NE(live(s, 1), kept(s, 1));
     EXPECT_EQ(live(s, 2), kept(s, 2));
+    const std::vector<const combatant*> records = {live(s, 0), live(s, 1), live(s, 2)};
+    const std::size_t depth = s.undo_depth();
     for (const char* line : {"tp1 5", "xyz", "ini9 3"}) {
         s.do_it(line);
+        EXPECT_EQ(s.undo_depth(), depth) << line;
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(live(s, i), kept(s, i)) << line << " " << i;
+            EXPECT_EQ(live(s, i), records[i]) << line << " " << i;
     }
 
     // Writing through the live list copies first; the snapshot stays as it was.

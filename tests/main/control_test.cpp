@@ -448,11 +448,12 @@ TEST_F(PanelTest, EachRowComposesItsLineAndEchoesItBeforeTheOutput) {
                                                                                  {p.kr_button, "kr"},
                                                                                  {p.clear_all_button, "clear"}}) {
         dialogs_->answers.push_back(true); // asked only for the whole fight
+        const std::size_t steps = depth();
         press(b);
         EXPECT_EQ(last_line(), line);
+        // A die rolled changes nothing and leaves no undo step; the others change the fight.
+        EXPECT_EQ(depth(), line[0] == 'w' ? steps : steps + 1) << line;
     }
-    // Each composed line went through do_it: one history entry and one snapshot each.
-    EXPECT_EQ(app().history().size(), depth());
     // The controls keep what they show.
     EXPECT_EQ(text(p.tpsp), "sp");
     EXPECT_TRUE(p.schnellschuss->GetValue());

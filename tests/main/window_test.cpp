@@ -131,10 +131,10 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     EXPECT_EQ(text.GetSize(), wxSize(a.statusframe()->GetClientSize().GetWidth(), 500));
 }
 
-TEST_F(DeskTest, EmptyLineLeavesASnapshotAHistoryEntryAndAnEmptyLine) {
+TEST_F(DeskTest, EmptyLineLeavesAHistoryEntryAndAnEmptyLineButNoStep) {
     enter("");
     EXPECT_EQ(messages(), "\n");
-    EXPECT_EQ(depth(), 1u);
+    EXPECT_EQ(depth(), 0u);
     EXPECT_EQ(app().history(), Session::History{""});
     EXPECT_EQ(page(), " "); // no fighter was ever added
     EXPECT_EQ(shown_line(), "");
@@ -188,7 +188,7 @@ TEST_F(DeskTest, BackWithABlankIsAnOrdinaryLine) {
               "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().history().back(), "back ");
-    EXPECT_EQ(depth(), 2u);
+    EXPECT_EQ(depth(), 1u); // an unknown line changes nothing
 }
 
 TEST_F(DeskTest, HistoryKeysBrowseTheExecutedLines) {
@@ -335,8 +335,8 @@ TEST_F(DeskTest, AddButtonsWithoutAChoiceSayWhyAndAddNothing) {
     press(main().button_1);
     EXPECT_EQ(new_messages(), "Den Einzelkämpfer \"../gruppen/Wolfsrudel\" gibt es nicht.\n");
     EXPECT_TRUE(app().list1().combatants.empty());
-    // Each press leaves its snapshot, and none touches the history.
-    EXPECT_EQ(depth(), 9u);
+    // A refused press leaves no step, and none touches the history.
+    EXPECT_EQ(depth(), 0u);
     EXPECT_TRUE(app().history().empty());
     EXPECT_EQ(main().Kselection, "Wegelagerer");
     EXPECT_EQ(main().Nselection, "3");
@@ -362,10 +362,11 @@ TEST_F(DeskTest, ABrokenArchetypeFileAbortsOnlyThatPress) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
     EXPECT_EQ(app().list1().combatants.size(), 1u);
 
-    // The program goes on, and one undo step returns to the state before the press.
+    // The program goes on; the press added nobody and left no step, so one undo
+    // step takes back the round and keeps the fighter.
+    EXPECT_EQ(depth(), 1u);
     enter("kr");
     EXPECT_EQ(app().list1().round_counter, 2);
-    enter("back");
     enter("back");
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().list1().round_counter, 1);
@@ -593,7 +594,9 @@ TEST_F(DeskTest, RealKeystrokesReachTheCommandLine) {
     command_line().ChangeValue("");
     keyboard.Text("back");
     keyboard.Char(WXK_RETURN);
-    ASSERT_TRUE(pump_until([&] { return depth() == 2; }));
+    // "krx" changed nothing: "back" takes back the round.
+    ASSERT_TRUE(pump_until([&] { return depth() == 1; }));
+    EXPECT_EQ(app().list1().round_counter, 1);
     EXPECT_EQ(app().history().size(), 3u);
     EXPECT_EQ(shown_line(), "");
 

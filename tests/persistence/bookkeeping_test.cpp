@@ -30,10 +30,14 @@ struct Transcript {
     Session session;
     std::vector<std::string> before;
 
+    // A line that changed nothing keeps no step, and so no document to go back to.
     std::string run(const std::string& line) {
-        before.push_back(encode_save(session.list()));
+        const std::size_t depth = session.undo_depth();
+        std::string now = encode_save(session.list());
         env.out.lines.clear();
         session.do_it(line);
+        if (session.undo_depth() > depth) before.push_back(std::move(now));
+        else EXPECT_EQ(encode_save(session.list()), now) << line;
         return env.out.take();
     }
     void undo_all_and_reload() {

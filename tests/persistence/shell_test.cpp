@@ -42,7 +42,7 @@ TEST(Shell, TheHistoryIsBrowsedOneEntryAtATimeAndStopsAtBothEnds) {
     EXPECT_EQ(e.shell.history_up(), "d");
 }
 
-TEST(Shell, ARefusedAdditionSaysWhyAndIsOneUndoStep) {
+TEST(Shell, ARefusedAdditionSaysWhyAndLeavesNoUndoStep) {
     ShellEnv e;
     e.shell.refusal_line = [](AddRefusal why, const std::string& name, const std::string& count) {
         return std::to_string(static_cast<int>(why)) + " " + name + "/" + count;
@@ -55,7 +55,7 @@ TEST(Shell, ARefusedAdditionSaysWhyAndIsOneUndoStep) {
     e.shell.add_group("Rotte", "101");
     e.shell.add_group("Rotte", "3");
     EXPECT_EQ(e.out.take(), "0 /\n2 ../daten/skills/\n1 /x\n4 Rotte/0\n5 Rotte/101\n3 Rotte/3\n");
-    EXPECT_EQ(e.shell.session().undo_depth(), 6u);
+    EXPECT_EQ(e.shell.session().undo_depth(), 0u);
     EXPECT_TRUE(e.shell.list().combatants.empty());
 }
 
