@@ -1,14 +1,13 @@
 #include "cli/cli_app.hpp"
 
-#include "persistence/builders.hpp"
 #include "support/fixture.hpp"
+#include "support/tempdir.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
     Env env;

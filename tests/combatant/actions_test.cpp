@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 using namespace tharnok;
+using tharnok::testing::Build;
 using tharnok::testing::Env;
+using tharnok::testing::natural_weapon;
 
 TEST(Budget, InitiativeThresholdBonus) {
     struct Case {
@@ -24,8 +26,7 @@ TEST(Budget, InitiativeThresholdBonus) {
 
 TEST(Budget, BeastIgnoresInitiativeStylesAndLongActions) {
     Env env;
-    combatant& c = env.add_npc("Wolf", 40.0);
-    c.beast = true;
+    combatant& c = Build::beast("Wolf", {natural_weapon("Biss", 10)}).ini(40.0).into(env.list);
     c.numactions = Num(2);
     c.status.ongoing = Num(3);
     c.refresh_actions();
@@ -75,7 +76,7 @@ TEST(DoAction, ActionPositionFalls) {
 
 TEST(DoAction, CombatSenseFallsSixteenBelowZero) {
     Env env;
-    combatant& c = env.add_npc("Hauptmann", 20.0, {"Kampfgespür"});
+    combatant& c = Build::npc("Hauptmann").ini(20.0).sfs({"Kampfgespür"}).into(env.list);
     c.actions[Act::freeactions] = Num(0);
     c.do_action(Act::actions); // reaction still left: 16 below
     EXPECT_EQ(c.status.actionini.str(), "4.0");
@@ -171,7 +172,7 @@ TEST(Initiative, ChangeIsBoundedBelowOnlyForInitiative) {
 
 TEST(Round, RegenerationAndSallyStop) {
     Env env;
-    combatant& c = env.add_npc("Troll", 10.0, {"Regeneration II"});
+    combatant& c = Build::npc("Troll").ini(10.0).sfs({"Regeneration II"}).into(env.list);
     c.lep = Num(25.0);
     env.dice(6, {4, 5});
     EXPECT_EQ(env.run("kr"), "Neue Kamprunde (2)\nTroll regeneriert 9 Lep.\n");

@@ -1,5 +1,4 @@
 #include "auxiliary/errors.hpp"
-#include "combatant/hand_made.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,7 @@ struct Condition : ::testing::Test {
     void SetUp() override {
         env.data.skilltable["Klettern"] = attrs({"MU", "GE", "KK"});
         env.data.skilltable["Selbstbeherrschung"] = attrs({"MU", "KO", "KK"});
-        ork = &add_npc(env.list);
+        ork = &Build::ork().into(env.list);
         ork->attributes[Attr::MU] = Num(12.0);
         ork->attributes[Attr::GE] = Num(13.0);
         ork->attributes[Attr::KK] = Num(11.0);
@@ -72,13 +71,13 @@ TEST_F(Condition, SkillNotHeldIsRefusedWithoutRoll) {
     EXPECT_EQ(ork->test_skill("Klettern"), Num(-100));
     EXPECT_EQ(env.out.take(), "Ork beherrscht Klettern nicht.\n");
 
-    combatant& wolf = add_beast(env.list);
+    combatant& wolf = Build::wolf().into(env.list);
     EXPECT_EQ(wolf.test_skill("Klettern"), Num(-100));
     EXPECT_EQ(env.out.take(), "Wolf beherrscht Klettern nicht.\n");
 }
 
 TEST_F(Condition, BeastControlsItselfAgainstConstitution) {
-    combatant& wolf = add_beast(env.list); // KO 11.0
+    combatant& wolf = Build::wolf().into(env.list); // KO 11.0
     env.dice(20, {11, 11, 3});
     Num got = wolf.test_skill("Selbstbeherrschung");
     EXPECT_EQ(env.out.take(), "Selbstbeherrschung Probe. Geschafft (5).\n");
@@ -153,7 +152,7 @@ TEST_F(Condition, OrientationTakesTwoActionsAndTestsIntuition) {
 }
 
 TEST_F(Condition, OrientationWithAttentivenessTakesOneActionAndAlwaysSucceeds) {
-    combatant& fast = add_npc(env.list, "Elf");
+    combatant& fast = Build::ork("Elf").into(env.list);
     fast.sfs = std::vector<std::string>{"Aufmerksamkeit", "Klingentänzer"};
     fast.attributes[Attr::IN] = Num(5.0);
     env.dice(20, {20}); // rolled, though the ability decides

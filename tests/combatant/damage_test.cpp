@@ -1,4 +1,3 @@
-#include "combatant/hand_made.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ struct Damage : ::testing::Test {
         for (const char* c : {"MU", "KO", "KK"})
             self.emplace_back(std::string(c));
         env.data.skilltable["Selbstbeherrschung"] = self;
-        ork = &add_npc(env.list);
+        ork = &Build::ork().into(env.list);
         ork->skills.mut()["Selbstbeherrschung"] = Num(5);
     }
     std::string said() { return env.out.take(); }
@@ -115,7 +114,7 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
 }
 
 TEST_F(Damage, BeastHitsWithItsFirstNaturalWeapon) {
-    combatant& wolf = add_beast(env.list);
+    combatant& wolf = Build::wolf().into(env.list);
     env.dice(6, {2});
     env.dice(20, {16});
     wolf.do_tp();
@@ -276,7 +275,7 @@ TEST_F(Damage, EachZoneLowersItsValuesOnce) {
     };
     for (const auto& k : cases) {
         Env e;
-        combatant& c = add_npc(e.list);
+        combatant& c = Build::ork().into(e.list);
         const Attributes attrs = c.attributes;
         const Mods mods = c.mods;
         for (int f : k.w6)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 using namespace tharnok;
+using tharnok::testing::Build;
 using tharnok::testing::DataEnv;
 
 namespace {
@@ -197,7 +198,7 @@ TEST(Generation, AttackBiasFollowsSheathsAndAbilities) {
     };
     for (const auto& k : cases) {
         DataEnv env;
-        combatant c = env.add_npc("Probe", 10.0, k.sfs);
+        combatant c = Build::npc("Probe").ini(10.0).sfs(k.sfs).into(env.list);
         c.wep[std::string("leftholster")] = env.data.weplookup(k.left);
         c.wep[std::string("rightholster")] =
             k.right == "Kurzbogen" ? env.data.rweplookup(k.right) : env.data.weplookup(k.right);

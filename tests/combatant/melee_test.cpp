@@ -16,7 +16,7 @@ struct Melee : ::testing::Test {
 
     // "Wache": sword in the right hand (AT 12.0, PA 12.0), initiative 10.0.
     combatant& wache(std::vector<std::string> sfs = {}) {
-        combatant& c = env.stand(plain_npc("Wache", 10.0, std::move(sfs)));
+        combatant& c = Build::npc("Wache").ini(10.0).sfs(std::move(sfs)).into(env);
         give(c, "right", "Schwert");
         c.skills = NumMap{{"Schwerter", Num(10.0)}, {"Dolche", Num(10.0)}, {"Schilde", Num(10.0)}};
         return c;
@@ -29,22 +29,9 @@ struct Melee : ::testing::Test {
         c.wep[WepKey(slot)] = w;
     }
     combatant& wolf() {
-        combatant& c = env.stand(plain_npc("Wolf", 10.0));
-        c.beast = true;
-        c.wep.clear();
-        Weapon bite;
-        bite.name = "Biss";
-        bite.type = "nat. Waffe";
-        bite.TP = {Num(1), Num(3)};
-        bite.WM = NumPair{Num(0), Num(0)};
+        Weapon bite = natural_weapon("Biss", 12);
         bite.DK = TextOrList(std::string("H"));
-        bite.hands = "e";
-        bite.PW = NumPair{Num(-20), Num(-20)};
-        bite.AT = Num(12);
-        c.wep[WepKey(std::int64_t{1})] = bite;
-        c.numactions = Num(1);
-        c.refresh_actions();
-        return c;
+        return Build::beast("Wolf", {bite}).into(env);
     }
     std::string said() { return env.out.take(); }
 };

@@ -16,7 +16,6 @@ Weapon bow(double laden, const std::string& type = "Bogen") {
     Weapon w = ranged("Kurzbogen", type, "Bogen");
     w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(30.0), Num(60.0), Num(100.0)};
     w.TPplus = std::vector<Num>{Num(1), Num(0), Num(0), Num(-1), Num(-2)};
-    w.TP = {Num(1), Num(4)};
     w.Laden = Num(laden);
     w.minKK = Num(11);
     return w;
@@ -28,7 +27,7 @@ struct Shooting : ::testing::Test {
                        const std::string& type = "Bogen") {
         weapon_type(env.data, "Bogen", "0");
         weapon_type(env.data, "Armbrust", "0");
-        combatant& c = env.stand(plain_npc("Jäger", 10.0, std::move(sfs)));
+        combatant& c = Build::npc("Jäger").ini(10.0).sfs(std::move(sfs)).into(env);
         c.wep[std::string("right")] = bow(laden, type);
         c.skills.mut()["Bogen"] = Num(skill);
         return c;

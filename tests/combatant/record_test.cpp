@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace tharnok;
+using tharnok::testing::Build;
 using tharnok::testing::Env;
 
 TEST(PlayerCharacter, InitiativeIsRealAndInibasisTheTypedText) {
@@ -117,7 +118,7 @@ TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
 
 TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
     Env env;
-    combatant& c = env.add_npc("Duellant", 12.0, {"Parierwaffen I"});
+    combatant& c = Build::npc("Duellant").ini(12.0).sfs({"Parierwaffen I"}).into(env.list);
     Weapon shield;
     shield.name = "Buckler";
     shield.type = "Schild";
@@ -134,7 +135,7 @@ TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
 
 TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     Env env;
-    combatant& c = env.add_npc("Zwilling", 12.0, {"Beidhändiger Kampf II"});
+    combatant& c = Build::npc("Zwilling").ini(12.0).sfs({"Beidhändiger Kampf II"}).into(env.list);
     EXPECT_FALSE(c.check_bk()); // empty left hand
     Weapon dagger;
     dagger.name = "Dolch";

@@ -1,4 +1,4 @@
-#include "support/fighters.hpp"
+#include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,22 @@ namespace {
 struct Reports : ::testing::Test {
     Env env;
     Reports() {
-        put(env.list, 1, pc("Alrik", 12.0));
-        combatant ork = npc("Ork");
+        Build::pc("Alrik", 12.0).into(env.list, 1);
+        Armor leather;
+        leather.name = std::vector<std::string>{"Lederzeug", "Helm"};
+        combatant& ork = Build::npc("Ork")
+                             .skills({{"Säbel", Num(12.5)}, {"Athletik", Num(7.0)}})
+                             .sfs({"Linkhand", "Schildkampf I"})
+                             .right(melee("Säbel", "Säbel", "Säbel"))
+                             .left(melee("Holzschild", "Schild", "Schilde", -1.0, 3.0))
+                             .weapon("leftholster", melee("Dolch", "Dolch", "Dolche"))
+                             .weapon("side", melee("Knüppel", "Hiebwaffe", "Hiebwaffen"))
+                             .armor(leather)
+                             .into(env.list, 2);
         for (const auto& [a, v] : {std::pair{Attr::MU, 12.6}, {Attr::KL, 9.0}, {Attr::IN, 11.0}, {Attr::CH, 8.0},
                                    {Attr::FF, 10.0}, {Attr::GE, 13.9}, {Attr::KO, 14.0}, {Attr::KK, 15.0}})
             ork.attributes[a] = Num(v);
-        ork.skills = NumMap{{"Säbel", Num(12.5)}, {"Athletik", Num(7.0)}};
-        ork.sfs = std::vector<std::string>{"Linkhand", "Schildkampf I"};
-        ork.wep[std::string("right")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
-        ork.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
-        ork.wep[std::string("leftholster")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
-        ork.wep[std::string("side")] = melee("Knüppel", "Hiebwaffe", "Hiebwaffen", 0.0, 0.0);
-        ork.armor.mut().name = std::vector<std::string>{"Lederzeug", "Helm"};
-        put(env.list, 2, ork);
-        combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
-        wolf.attributes[Attr::KO] = Num(11.0);
-        put(env.list, 3, wolf);
+        Build::beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)}).into(env.list, 3);
     }
 };
 

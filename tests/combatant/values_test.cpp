@@ -1,5 +1,5 @@
 #include "auxiliary/errors.hpp"
-#include "support/fighters.hpp"
+#include "support/fixture.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,11 +21,12 @@ struct Values : ::testing::Test {
     }
     // A swordsman: AT base 7.0, PA base 7.0, "Schwerter" 12, no bias.
     combatant& swordsman(double skill = 12.0, double bias = 0.0) {
-        combatant c = npc("Söldner");
-        c.skills = NumMap{{"Schwerter", Num(skill)}, {"Dolche", Num(9.0)}};
+        combatant& c = Build::npc("Söldner")
+                           .skills({{"Schwerter", Num(skill)}, {"Dolche", Num(9.0)}})
+                           .right(melee("Langschwert", "Schwert", "Schwerter"))
+                           .into(env.list, 1);
         c.atbias = Num(bias);
-        c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
-        return put(env.list, 1, c);
+        return c;
     }
 };
 
@@ -269,7 +270,8 @@ TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
 }
 
 TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
-    combatant& b = put(env.list, 2, beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}));
+    combatant& b =
+        Build::beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}).into(env.list, 2);
     b.mods[Mod::nextmod] = Num(-2);
     EXPECT_EQ(b.get_atvalue().str(), "9");
     EXPECT_EQ(b.get_atvalue("2").str(), "7");

@@ -12,7 +12,7 @@ struct Weapons : ::testing::Test {
     DataEnv env;
 
     combatant& wache(std::vector<std::string> sfs = {}, const std::string& name = "Wache") {
-        combatant& c = env.add_npc(name, 10.0, std::move(sfs));
+        combatant& c = Build::npc(name).ini(10.0).sfs(std::move(sfs)).into(env.list);
         put(c, "rightholster", "Zweihänder");
         return c;
     }
@@ -26,14 +26,10 @@ struct Weapons : ::testing::Test {
             Row{std::string("0"), std::vector<std::string>{"Klingensturm", "Klingenwand", "Umwandeln"}};
     }
     combatant& wolf() {
-        combatant& c = env.add_npc("Wolf", 10.0);
-        c.beast = true;
-        c.wep.clear();
         Weapon bite = env.data.weplookup("-");
         bite.name = "Biss";
         bite.type = "nat. Waffe";
-        c.wep[WepKey(std::int64_t{1})] = bite;
-        return c;
+        return Build::beast("Wolf", {bite}).into(env.list);
     }
 };
 

@@ -2,7 +2,6 @@
 // with each of them never gets the unknown-command message.
 #include "combatlist/commands.hpp"
 #include "support/data_env.hpp"
-#include "support/fighters.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -20,24 +19,17 @@ const std::string UNKNOWN = "Diesen Befehl gibt es nicht. Gib \"help\" ein, um d
 void encounter(DataEnv& env) {
     weapon_type(env.data, "Schwerter", "0");
     weapon_type(env.data, "Bogen", "0");
-    for (const char* name : {"Söldner", "Jäger"}) {
-        combatant& c = env.add_npc(name, 12.0);
-        for (const auto& slot : WEAPON_SLOTS)
-            c.wep[slot] = no_weapon();
-        c.skills.mut()["Schwerter"] = Num(10.0);
-        c.skills.mut()["Bogen"] = Num(10.0);
-        c.skills.mut()["Akrobatik"] = Num(5.0);
-    }
-    Weapon sword = melee("Schwert", "Schwerter", "Schwerter", 0.0, 0.0);
-    sword.TP = {Num(1), Num(4)};
-    sword.DK = TextOrList(std::string("N"));
-    env.fighter(1).wep[std::string("right")] = sword;
     Weapon bow = ranged("Kurzbogen", "Bogen", "Bogen");
-    bow.TP = {Num(1), Num(4)};
     bow.Laden = Num(0.0);
     bow.TPplus = std::vector<Num>{Num(0), Num(0), Num(0), Num(0), Num(0)};
-    env.fighter(1).wep[std::string("rightholster")] = bow;
-    env.fighter(2).wep[std::string("right")] = bow;
+    const NumMap skills = {{"Schwerter", Num(10.0)}, {"Bogen", Num(10.0)}, {"Akrobatik", Num(5.0)}};
+    Build::npc("Söldner")
+        .ini(12.0)
+        .skills(skills)
+        .right(melee("Schwert", "Schwerter", "Schwerter"))
+        .weapon("rightholster", bow)
+        .into(env.list);
+    Build::npc("Jäger").ini(12.0).skills(skills).right(bow).into(env.list);
 }
 
 TEST(CommandWords, EveryDocumentedWordIsCarriedOut) {

@@ -1,4 +1,3 @@
-#include "combatant/hand_made.hpp"
 #include "combatlist/session.hpp"
 #include "support/fixture.hpp"
 
@@ -16,7 +15,7 @@ struct DamageCommands : ::testing::Test {
     Env env;
     combatant* ork = nullptr;
     void SetUp() override {
-        ork = &add_npc(env.list);
+        ork = &Build::ork().into(env.list);
         ork->armor.mut().zones[Zone::br] = Num(1.0);
         ork->armor.mut().RS = Num(2.0);
         ork->wthresh = std::vector<Num>{Num(50), Num(60), Num(70)}; // no wounds unless lowered
@@ -99,7 +98,7 @@ TEST_F(DamageCommands, PlayerCharacterIsRefused) {
 
 TEST_F(DamageCommands, HitsInSeveralZonesAreUndoneStepByStep) {
     Session session(env.services);
-    combatant& c = add_npc(session.list());
+    combatant& c = Build::ork().into(session.list());
     c.wthresh = std::vector<Num>{Num(5), Num(10), Num(15)};
     c.armor.mut().zones[Zone::ko] = Num(2.0);
     Row self;

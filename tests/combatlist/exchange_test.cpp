@@ -20,7 +20,7 @@ struct Exchange : ::testing::Test {
     }
     // Sword (1w6+4) in hand: attack 12.0 and parade 12.0; wound thresholds 20/30/40.
     combatant& wache(std::vector<std::string> sfs = {}, double ini = 10.0, const std::string& name = "Wache") {
-        combatant& c = env.add_npc(name, ini, std::move(sfs));
+        combatant& c = Build::npc(name).ini(ini).sfs(std::move(sfs)).into(env.list);
         Weapon w = env.data.weplookup("Schwert");
         w.skill = "Schwerter";
         c.wep[WepKey(std::string("right"))] = w;
@@ -29,19 +29,16 @@ struct Exchange : ::testing::Test {
         return c;
     }
     combatant& wolf() {
-        combatant& c = env.add_npc("Wolf", 10.0);
-        c.beast = true;
-        c.wep.clear();
+        std::vector<Weapon> naturals;
         for (std::int64_t n : {1, 2}) {
-            Weapon bite = env.data.weplookup("Schwert");
+            Weapon& bite = naturals.emplace_back(env.data.weplookup("Schwert"));
             bite.name = n == 1 ? "Biss" : "Prankenhieb";
             bite.type = "nat. Waffe";
             bite.AT = Num::integer(10 + n);
-            c.wep[WepKey(n)] = bite;
         }
-        c.numactions = Num(2);
-        c.refresh_actions();
-        return c;
+        return Build::beast("Wolf", std::move(naturals))
+            .with([](combatant& c) { c.numactions = Num(2); })
+            .into(env.list);
     }
     // Damage die and zone die (19: the head).
     void damage_dice(int w6_face) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Numbers, AWholeNumberBeyond64BitsIsNamedOnce) {
     Env env;
-    combatant& ork = env.add_npc("Ork", 10.0);
+    combatant& ork = Build::npc("Ork").ini(10.0).into(env.list);
     Row zechen{std::string("KO"), std::string("KO"), std::string("KK")};
     env.data.skilltable["Zechen"] = zechen;
     ork.skills.mut()["Zechen"] = Num(5);
@@ -47,7 +47,7 @@ TEST(Numbers, AWholeNumberBeyond64BitsIsNamedOnce) {
 
 TEST(Numbers, DamageAndInitiativeThatAddUpPastTheRangeAreRefused) {
     Env env;
-    combatant& ork = env.add_npc("Ork", 10.0);
+    combatant& ork = Build::npc("Ork").ini(10.0).into(env.list);
     ork.wthresh = std::vector<Num>{Num(1e16), Num(1e16), Num(1e16)};
     EXPECT_EQ(env.run("sp1 600000000000000").rfind("Ork erhält 600000000000000 Schadenspunkte.\n", 0), 0u);
     const Num lep = *env.fighter(1).lep;

@@ -1,6 +1,6 @@
 #include "auxiliary/errors.hpp"
 #include "combatlist/session.hpp"
-#include "support/fighters.hpp"
+#include "support/fixture.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ void fixed_encounter(combatlist& list) {
     list.light = "fackel";
     list.round_counter = 3;
 
-    combatant alrik = pc("Alrik", 12.0);
+    combatant& alrik = Build::pc("Alrik", 12.0).into(list, 1);
     alrik.combatstatus.overall = Overall::ongoing;
     alrik.status.what = "Zauber";
     alrik.status.ongoing = Num(3);
@@ -24,30 +24,29 @@ void fixed_encounter(combatlist& list) {
     alrik.actions[Act::actions] = Num(1);
     alrik.actions[Act::reactions] = Num(1);
     alrik.actions[Act::freeactions] = Num(2);
-    put(list, 1, alrik);
 
-    combatant ork = npc("Ork");
-    ork.status.initiative = Num(14.6);
-    ork.status.actionini = Num(14.6);
+    Armor leather;
+    leather.name = std::vector<std::string>{"Lederzeug", "Helm"};
+    leather.RS = Num(3.5);
+    combatant& ork = Build::npc("Ork")
+                         .ini(14.6)
+                         .skills({{"Säbel", Num(12.0)}})
+                         .weapon("rightholster", melee("Säbel", "Säbel", "Säbel"))
+                         .left(melee("Holzschild", "Schild", "Schilde", -1.0, 3.0))
+                         .armor(leather)
+                         .into(list, 2);
     ork.pabasis = Num(8.0);
-    ork.skills = NumMap{{"Säbel", Num(12.0)}};
-    ork.wep[std::string("rightholster")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
-    ork.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
-    Armor a;
-    a.name = std::vector<std::string>{"Lederzeug", "Helm"};
-    a.RS = Num(3.5);
-    ork.armor = a;
     ork.lep = Num(27.5);
-    ork.lepmax = Num(30.0);
+    ork.actions = Actions{};
     ork.actions[Act::actions] = Num(1);
     ork.actions[Act::exactions] = Num(1);
     ork.actions[Act::reactions] = Num(1);
     ork.actions[Act::ureactions] = Num(1);
     ork.actions[Act::freeactions] = Num(1);
-    put(list, 2, ork);
 
-    combatant wolf = beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)});
-    wolf.status.initiative = Num(9.5);
+    combatant& wolf = Build::beast("Wolf", {natural_weapon("Biss", 12), natural_weapon("Pranke", 9)})
+                          .ini(9.5)
+                          .into(list, 3);
     wolf.status.actionini = Num(4.5);
     wolf.lep = Num(10.5);
     wolf.armor.mut().RS = Num(2.0);
@@ -56,13 +55,11 @@ void fixed_encounter(combatlist& list) {
     wolf.wounds[Zone::lb] = Num(3);
     wolf.combatstatus.overall = Overall::stunned;
     wolf.status.stun = Num(2);
+    wolf.actions = Actions{};
     wolf.actions[Act::actions] = Num(2);
     wolf.actions[Act::reactions] = Num(1);
-    put(list, 3, wolf);
 
-    combatant gone = pc("Weg", 20.0);
-    gone.show = false;
-    put(list, 4, gone);
+    Build::pc("Weg", 20.0).into(list, 4).show = false;
 }
 
 const std::string FIXED_PAGE =
@@ -142,13 +139,13 @@ TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
     weapon_type(env.data, "Schwert", "0");
     weapon_type(env.data, "Dolch", "0");
     weapon_type(env.data, "Bogen", "0");
-    combatant c = npc("Söldner");
-    c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}, {"Bogen", Num(9.0)}};
-    c.sfs = std::vector<std::string>{"Parierwaffen I"};
-    c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
-    c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0, "e", 0.0, 1.0);
-    c.wep[std::string("leftholster")] = melee("Wurfmesser", "Dolch", "Dolche", 0.0, 0.0);
-    combatant& s = put(env.list, 1, c);
+    combatant& s = Build::npc("Söldner")
+                       .skills({{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}, {"Bogen", Num(9.0)}})
+                       .sfs({"Parierwaffen I"})
+                       .right(melee("Langschwert", "Schwert", "Schwerter"))
+                       .left(melee("Dolch", "Dolch", "Dolche", 0.0, 0.0, "e", 0.0, 1.0))
+                       .weapon("leftholster", melee("Wurfmesser", "Dolch", "Dolche"))
+                       .into(env.list, 1);
     const std::string cells = s.get_html_status().second;
     EXPECT_NE(cells.find("<td><font size=\"1\">  13/</font><font size=\"1\" color=\"red\">13</font></td>"
                          "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font>"
@@ -182,42 +179,39 @@ std::vector<std::string> names_in_order(const std::string& page, const std::vect
 TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
     struct CellCase {
         const char* what;
-        std::function<combatant(void)> make;
+        std::function<Build(void)> make;
         std::string cells;
     };
     const std::vector<CellCase> cases = {
         {"nothing in the right hand or sheath: a red \"-\", the left sheath in red",
-         [] {
-             combatant c = npc("Wache");
-             c.wep[std::string("leftholster")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
-             return c;
-         },
+         [] { return Build::npc("Wache").weapon("leftholster", melee("Dolch", "Dolch", "Dolche")); },
          "<td><font size=\"1\">  0/</font><font size=\"1\" color=\"black\">0</font></td>"
          "<td><font size=\"1\" color=\"red\">-</font><font size=\"1\" color=\"red\">, Dolch</font></td>"
          "<td><font size=\"1\">Kleidung(0)</font></td><td><font size=\"1\">normal  </font></td>"},
         {"two weapons without parrying weapon: black, both names plain",
          [] {
-             combatant c = npc("Wache");
-             c.sfs = std::vector<std::string>{"Linkhand"};
-             c.skills = NumMap{{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}};
-             c.wep[std::string("right")] = melee("Langschwert", "Schwert", "Schwerter", 0.0, 0.0);
-             c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, 0.0);
-             c.combatstatus.overall = Overall::kneeling;
-             c.combatstatus.posture = Posture::kneeling;
-             return c;
+             return std::move(Build::npc("Wache")
+                                  .sfs({"Linkhand"})
+                                  .skills({{"Schwerter", Num(12.0)}, {"Dolche", Num(10.0)}})
+                                  .right(melee("Langschwert", "Schwert", "Schwerter"))
+                                  .left(melee("Dolch", "Dolch", "Dolche"))
+                                  .with([](combatant& c) {
+                                      c.combatstatus.overall = Overall::kneeling;
+                                      c.combatstatus.posture = Posture::kneeling;
+                                  }));
          },
          "<td><font size=\"1\">  12/</font><font size=\"1\" color=\"black\">12</font></td>"
          "<td><font size=\"1\">Langschwert</font><font size=\"1\">, Dolch</font></td>"
          "<td><font size=\"1\">Kleidung(0)</font></td><td><font size=\"1\">auf den Knien  </font></td>"},
         {"a lost natural weapon shows \"-\" with 0; a long action shows its truncated rest",
          [] {
-             combatant c = beast("Bär", {natural_weapon("Prankenhieb", 13), natural_weapon("Biss", 11)});
-             c.wep[std::int64_t{2}] = no_weapon();
-             c.combatstatus.overall = Overall::ongoing;
-             c.status.what = "Umrunden";
-             c.status.ongoing = Num(2.5);
-             c.wounds[Zone::br] = Num(4);
-             return c;
+             return std::move(Build::beast("Bär", {natural_weapon("Prankenhieb", 13), no_weapon()})
+                                  .with([](combatant& c) {
+                                      c.combatstatus.overall = Overall::ongoing;
+                                      c.status.what = "Umrunden";
+                                      c.status.ongoing = Num(2.5);
+                                      c.wounds[Zone::br] = Num(4);
+                                  }));
          },
          "<td><font size=\"1\">  13/5</font></td><td><font size=\"1\">Prankenhieb, -[0] </font></td>"
          "<td><font size=\"1\">Fell(0)</font></td>"
@@ -227,7 +221,7 @@ TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
         Env env;
         weapon_type(env.data, "Schwert", "0");
         weapon_type(env.data, "Dolch", "0");
-        const std::string row = put(env.list, 1, k.make()).get_html_status().second;
+        const std::string row = k.make().into(env.list, 1).get_html_status().second;
         const std::size_t from = row.find("</div></td>") + 11;
         const std::size_t lep_end = row.find("</td>", from) + 5;
         EXPECT_EQ(row.substr(lep_end, row.find("<td><font size=\"2\">", lep_end) - lep_end), k.cells)
@@ -239,12 +233,8 @@ TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
 // zero, so -0.5 and 0.9 share the key 0 and stand by name.
 TEST(OverviewPage, IniCellRoundsHalfToEvenAndNegativePositionsTruncateTowardZero) {
     Env env;
-    combatant z = pc("Zora", 12.5);
-    z.status.actionini = Num(-0.5);
-    put(env.list, 1, z);
-    combatant b = pc("Brin", 13.5);
-    b.status.actionini = Num(0.9);
-    put(env.list, 2, b);
+    Build::pc("Zora", 12.5).into(env.list, 1).status.actionini = Num(-0.5);
+    Build::pc("Brin", 13.5).into(env.list, 2).status.actionini = Num(0.9);
     const std::string page = env.list.get_status();
     EXPECT_NE(page.find("<td><font size=\"2\"><strong>12</strong>/0</font></td>"), std::string::npos);
     EXPECT_NE(page.find("<td><font size=\"2\"><strong>14</strong>/1</font></td>"), std::string::npos);
@@ -270,7 +260,7 @@ TEST(OverviewPage, RowsSortByTruncatedActionPositionThenByRowText) {
         std::vector<std::string> names;
         std::int64_t slot = 1;
         for (const auto& [n, ini] : k.fighters) {
-            put(env.list, slot++, pc(n, ini));
+            Build::pc(n, ini).into(env.list, slot++);
             names.push_back(n);
         }
         EXPECT_EQ(names_in_order(env.list.get_status(), names), k.order);
@@ -279,8 +269,8 @@ TEST(OverviewPage, RowsSortByTruncatedActionPositionThenByRowText) {
 
 TEST(OverviewPage, SameRowTextOrdersBySlotCellText) {
     Env env;
-    put(env.list, 9, pc("Ork", 5.0));
-    put(env.list, 10, pc("Ork", 5.0));
+    Build::pc("Ork", 5.0).into(env.list, 9);
+    Build::pc("Ork", 5.0).into(env.list, 10);
     const std::string page = env.list.get_status();
     EXPECT_LT(page.find("<font size =\"1\">9<"), page.find("<font size =\"1\">10<"));
 }

@@ -163,21 +163,21 @@ TEST(PlayerView, NoHiddenValueReachesTheView) {
 
 TEST(PlayerView, OrderStatusesAndTheOneWhoIsNext) {
     Env env;
-    env.add_npc("Ork", 15).combatstatus.posture = Posture::lying;
+    Build::npc("Ork").ini(15).into(env.list).combatstatus.posture = Posture::lying;
     env.fighter(1).combatstatus.overall = Overall::down;
     env.add_pc("Hagen", "12");
-    auto& dead = env.add_npc("Wolf", 20);
+    auto& dead = Build::npc("Wolf").ini(20).into(env.list);
     dead.combatstatus.overall = Overall::dead;
-    auto& caster = env.add_npc("Hexe", 10);
+    auto& caster = Build::npc("Hexe").ini(10).into(env.list);
     caster.combatstatus.overall = Overall::ongoing;
     caster.status.what = "Zauber";
     caster.status.ongoing = Num(3);
-    auto& stunned = env.add_npc("Söldner", 18);
+    auto& stunned = Build::npc("Söldner").ini(18).into(env.list);
     stunned.combatstatus.overall = Overall::stunned;
     stunned.status.stun = Num(2);
-    auto& down = env.add_npc("Räuber", 8);
+    auto& down = Build::npc("Räuber").ini(8).into(env.list);
     down.combatstatus.overall = Overall::unconscious;
-    env.add_npc("Hund", 3).status.ongoing = Num(1);
+    Build::npc("Hund").ini(3).into(env.list).status.ongoing = Num(1);
     env.fighter(7).combatstatus.overall = Overall::ongoing;
     env.fighter(7).status.what = "Aufstehen";
     env.fighter(7).combatstatus.posture = Posture::kneeling;

@@ -1,8 +1,6 @@
 // Ranged attacks as the game master types them: the line, the aiming as a long
 // action, and the shot with its damage when the long action ends.
-#include "persistence/builders.hpp"
 #include "persistence/savefile.hpp"
-#include "support/fighters.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -18,18 +16,12 @@ const std::string UNKNOWN = "Diesen Befehl gibt es nicht. Gib \"help\" ein, um d
 // 100 m, TP+ 1/0/0/-1/-2 and minKK 11 (he has KK 12).
 combatant& bowman(Env& env, double laden) {
     weapon_type(env.data, "Bogen", "0");
-    combatant& c = env.add_npc("Jäger", 10.0);
-    for (const auto& slot : WEAPON_SLOTS)
-        c.wep[slot] = savefile::no_weapon(); // complete, so that it can be saved
     Weapon w = ranged("Kurzbogen", "Bogen", "Bogen");
     w.Reichweiten = std::vector<Num>{Num(5.0), Num(15.0), Num(30.0), Num(60.0), Num(100.0)};
     w.TPplus = std::vector<Num>{Num(1), Num(0), Num(0), Num(-1), Num(-2)};
-    w.TP = {Num(1), Num(4)};
     w.Laden = Num(laden);
     w.minKK = Num(11);
-    c.wep[std::string("right")] = w;
-    c.skills.mut()["Bogen"] = Num(10.0);
-    return c;
+    return Build::npc("Jäger").ini(10.0).skills({{"Bogen", Num(10.0)}}).right(w).into(env.list);
 }
 
 const Scalar& shot_arg(const combatant& c, const char* key) { return c.status.onstore->args.at(key); }
@@ -188,7 +180,7 @@ TEST(RangedExchange, RefusalsBeforeAnythingIsSpent) {
     EXPECT_EQ(env.run("1 20"), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
 
     // A beast's line reads the digits as its attack number; asked directly, it has no bow.
-    put(env.list, 2, beast("Wolf", {natural_weapon("Biss", 11)})).refresh_actions();
+    Build::beast("Wolf", {natural_weapon("Biss", 11)}).into(env.list, 2);
     env.list.ranged_attack(RangedRequest{2, Num(20)});
     EXPECT_EQ(env.out.take(), "Wolf hat keine Fernkampfwaffe in der rechten Hand.\n");
     env.add_pc("Ulf", "10");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace tharnok;
+using tharnok::testing::Build;
 using tharnok::testing::Env;
 
 TEST(Session, EveryLineLeavesAHistoryEntryAndEveryChangeAStep) {
@@ -94,7 +95,7 @@ TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
 // value past it is taken back whole, so the encounter still saves and loads.
 TEST(Session, ACommandThatWouldCarryANumberPastTheSaveFileIsTakenBack) {
     Env env;
-    combatant& ork = env.add_npc("Ork", 10.0);
+    combatant& ork = Build::npc("Ork").ini(10.0).into(env.list);
     ork.attributes[Attr::KK] = Num::integer(-100000000000000000);
     env.data.skilltable["Selbstbeherrschung"] = Row{std::string("MU"), std::string("KO"), std::string("KK")};
     ork.skills.mut()["Selbstbeherrschung"] = Num(5);

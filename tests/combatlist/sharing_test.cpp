@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace tharnok;
+using tharnok::testing::Build;
 using tharnok::testing::Env;
 
 namespace {
@@ -54,7 +55,7 @@ TEST(Sharing, AStepKeepsOnlyTheFighterItChanged) {
 
 TEST(Sharing, WeaponsAndSkillsAreSharedUntilOneCopyWrites) {
     Env env;
-    combatant& ork = env.add_npc("Ork", 10.0);
+    combatant& ork = Build::npc("Ork").ini(10.0).into(env.list);
     ork.skills = NumMap{{"Klettern", Num(8)}};
     const combatant copy = ork;
     EXPECT_TRUE(copy.wep.shares(ork.wep));

@@ -1,9 +1,6 @@
 // The game master's bookkeeping: notes and targets, timed conditions, renaming and
 // bringing back, a player character's life points, and the combat summary; each
 // undone step by step and kept through saving and loading.
-#include "combatant/hand_made.hpp"
-#include "persistence/builders.hpp"
-#include "support/fighters.hpp"
 #include "combatlist/session.hpp"
 #include "persistence/savefile.hpp"
 #include "support/fixture.hpp"
@@ -61,7 +58,7 @@ void mercenary_tables(Env& env) {
 
 TEST(Bookkeeping, NoteIsSetShownAndCleared) {
     Env env;
-    savefile::add_nsc(env.list, 1, "Ork");
+    Build::mercenary("Ork").into(env.list, 1);
     mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 notiz zielt auf  Brin"), "Notiz für Ork: zielt auf  Brin\n\n");
@@ -78,7 +75,7 @@ TEST(Bookkeeping, NoteIsSetShownAndCleared) {
 
 TEST(Bookkeeping, TargetIsNamedWhenTheLongActionEnds) {
     Env env;
-    savefile::add_nsc(env.list, 1, "Ork");
+    Build::mercenary("Ork").into(env.list, 1);
     mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 lang Zaubern 2 > Söldner_2"), "\n");
@@ -91,8 +88,8 @@ TEST(Bookkeeping, TargetIsNamedWhenTheLongActionEnds) {
 
 TEST(Bookkeeping, TargetIsRepeatedWhenTheShotFalls) {
     Env env;
-    combatant& archer = savefile::add_nsc(env.list, 1, "Jäger");
-    Weapon w = savefile::bow();
+    combatant& archer = Build::mercenary("Jäger").into(env.list, 1);
+    Weapon w = ranged("Kurzbogen", "Bogen", "Bogen");
     w.Laden = Num(1.0);
     archer.wep[std::string("right")] = w;
     mercenary_tables(env);
@@ -112,7 +109,7 @@ TEST(Bookkeeping, TargetIsRepeatedWhenTheShotFalls) {
 
 TEST(Bookkeeping, ConditionCountsDownAndEnds) {
     Env env;
-    savefile::add_nsc(env.list, 1, "Söldner_1");
+    Build::mercenary("Söldner_1").into(env.list, 1);
     mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 zustand Blind 3"), "Söldner_1: Blind für 3 Kampfrunde(n).\n\n");
@@ -132,8 +129,8 @@ TEST(Bookkeeping, ConditionCountsDownAndEnds) {
 
 TEST(Bookkeeping, RenameHideAndBringBack) {
     Env env;
-    savefile::add_nsc(env.list, 1, "Söldner");
-    savefile::add_nsc(env.list, 2, "Hauptmann");
+    Build::mercenary("Söldner").into(env.list, 1);
+    Build::mercenary("Hauptmann").into(env.list, 2);
     mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 name Hauptmann"), "Söldner heißt jetzt Hauptmann_1.\n\n");
@@ -203,7 +200,7 @@ TEST(Bookkeeping, HandEditedValuesAreCheckedOnLoad) {
 
 TEST(Bookkeeping, FightWithoutBookkeepingSavesAsBefore) {
     Env env;
-    savefile::add_nsc(env.list, 1, "Ork");
+    Build::mercenary("Ork").into(env.list, 1);
     Session s(env.services);
     s.do_it("add Hagen 12");
     s.do_it("1 lang Warten 2");

@@ -4,9 +4,9 @@
 #include "persistence/journal.hpp"
 
 #include "combatlist/session.hpp"
-#include "persistence/builders.hpp"
 #include "persistence/savefile.hpp"
 #include "support/fixture.hpp"
+#include "support/tempdir.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,13 +18,12 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 namespace {
 
 // The recovery file is a compact save document: what it loads to, saved as usual.
 std::string as_saved(const std::filesystem::path& file, Services& services) {
-    return encode_save(decode_save(read_bytes(file.string()), services));
+    return encode_save(decode_save(read_file(file.string()), services));
 }
 
 TEST(Journal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
@@ -40,7 +39,7 @@ TEST(Journal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     };
     session.do_it("add Hagen 12");
     EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
-    add_nsc(session.list(), 2, "Söldner");
+    Build::mercenary("Söldner").into(session.list(), 2);
     session.changed();
     EXPECT_EQ(as_saved(file, env.services), encode_save(session.list()));
     // Only the fighter a command touched is written anew; the others keep their text.
@@ -142,7 +141,7 @@ TEST(Journal, TheNormalEndWaitsForAWriteUnderWayAndDropsWhatWaits) {
     const auto file = dir.path() / "desktop.thk";
     HeldWrites held;
     Journal journal(file, held.writer());
-    add_nsc(env.list, 1, "Söldner");
+    Build::mercenary("Söldner").into(env.list, 1);
     EXPECT_EQ(journal.write(env.list), "");
     held.wait_until_started();
     EXPECT_EQ(journal.write(env.list), ""); // waits behind the first

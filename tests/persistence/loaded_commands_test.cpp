@@ -3,8 +3,8 @@
 #include "persistence/savefile.hpp"
 
 #include "combatlist/session.hpp"
-#include "persistence/builders.hpp"
 #include "persistence/document.hpp"
+#include "support/fixture.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,6 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 namespace {
 
@@ -152,14 +151,14 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     RealEnv env;
     combatlist l(env.services);
     l.add_combatant("", "Hagen", "-4", Scalar("pw2"));
-    combatant& nsc = add_nsc(l, 3, "Söldner");
+    combatant& nsc = Build::mercenary("Söldner").into(l, 3);
     nsc.combatstatus.ra = false;
     nsc.combatstatus.overall = Overall::stunned;
     nsc.status.stun = Num(2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
                    Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}});
-    combatant& archer = add_nsc(l, 8, "Schütze");
-    archer.wep[WepKey(std::string("right"))] = bow();
+    combatant& archer = Build::mercenary("Schütze").into(l, 8);
+    archer.wep[WepKey(std::string("right"))] = ranged("Kurzbogen", "Bogen", "Bogen");
     archer.do_ongoing("Fernkampf", Num(2),
                       Onstore{"resolve_ranged",
                               {{"fighter", Num(8)},
@@ -168,17 +167,17 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
                                {"call", Num(2)},
                                {"hitzone", "ko"},
                                {"mod", Num(-1)}}});
-    combatant& wolf = add_beast(l, 5, "Wolf", 3);
+    combatant& wolf = Build::biter("Wolf", 3).into(l, 5);
     wolf.combatstatus.posture = Posture::lying;
     wolf.combatstatus.overall = Overall::down;
     wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
-    combatant& dying = add_nsc(l, 12, "Verwundeter");
+    combatant& dying = Build::mercenary("Verwundeter").into(l, 12);
     dying.lep = Num(-3.0);
     dying.combatstatus.overall = Overall::dying;
     for (auto& n : dying.wounds)
         n = Num(2);
-    add_beast(l, 13, "Ratte", 1).show = false;
-    add_beast(l, 14, "Bär", 2).wep[WepKey(std::int64_t{2})] = no_weapon(); // lost in a fumble
+    Build::biter("Ratte", 1).into(l, 13).show = false;
+    Build::biter("Bär", 2).into(l, 14).wep[WepKey(std::int64_t{2})] = no_weapon(); // lost in a fumble
     l.ground = {"Schwert"};
     l.light = "+2";
 
@@ -227,7 +226,7 @@ TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
     RealEnv env;
     combatlist l(env.services);
     l.add_combatant("", "Hagen", "12");
-    combatant& archer = add_nsc(l, 2, "Schütze");
+    combatant& archer = Build::mercenary("Schütze").into(l, 2);
     archer.do_ongoing("Fernkampf", Num(2),
                       Onstore{"resolve_ranged",
                               {{"fighter", Num(2)},
@@ -236,7 +235,7 @@ TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
                                {"call", Num(2)},
                                {"hitzone", "ko"},
                                {"mod", Num(-1)}}});
-    add_beast(l, 3, "Wolf", 2);
+    Build::biter("Wolf", 2).into(l, 3);
     const std::string plain = encode_save(l);
     for (const json& x :
          {json(MAX_SAVE), json(-MAX_SAVE), json(MAX_SAVED_MAGNITUDE), json(-MAX_SAVED_MAGNITUDE), json(5e-324),

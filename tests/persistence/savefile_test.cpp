@@ -1,8 +1,8 @@
 #include "persistence/savefile.hpp"
 
-#include "persistence/builders.hpp"
 #include "persistence/document.hpp"
 #include "support/fixture.hpp"
+#include "support/tempdir.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 namespace {
 
@@ -124,12 +123,12 @@ void build_mixed(Env& env) {
     combatant& pc = env.add_pc("Hagen", "12.5", Scalar("bk2"));
     pc.wounds[Zone::ko] = Num(1);
     pc.do_ongoing("Zaubern", Num(3), std::nullopt);
-    combatant& nsc = add_nsc(l, 2, "Söldner");
+    combatant& nsc = Build::mercenary("Söldner").into(l, 2);
     nsc.wounds[Zone::ra] = Num(2);
     nsc.mods[Mod::ATrmod] = Num(-2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
                    Onstore{"equip_weapon", {{"weapon", "left"}, {"switchweapon", "side"}}});
-    combatant& archer = add_nsc(l, 4, "Schütze");
+    combatant& archer = Build::mercenary("Schütze").into(l, 4);
     archer.lep = Num(17.5);
     archer.do_ongoing("Fernkampf", Num(3),
                       Onstore{"resolve_ranged",
@@ -139,11 +138,11 @@ void build_mixed(Env& env) {
                                {"call", Num(0)},
                                {"hitzone", Num(0)},
                                {"mod", Num(2)}}});
-    combatant& wolf = add_beast(l, 7, "Wolf", 10);
+    combatant& wolf = Build::biter("Wolf", 10).into(l, 7);
     wolf.wounds[Zone::rb] = Num(1);
     wolf.combatstatus.attacks[3] = false;
     wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
-    combatant& gone = add_nsc(l, 9, "Flüchtling");
+    combatant& gone = Build::mercenary("Flüchtling").into(l, 9);
     gone.show = false;
     l.ground = {"Schwert", "Dolch", "Schwert"};
     l.light = "-3";
@@ -181,7 +180,7 @@ TEST(SaveFile, WorkedExampleIsWrittenByteForByteAndReadsBack) {
     TempDir dir;
     const std::string path = in_dir(dir, "hagen.thk");
     save_combatlist(path, env.list);
-    EXPECT_EQ(read_bytes(path), HAGEN);
+    EXPECT_EQ(read_file(path), HAGEN);
 
     combatlist loaded = load_combatlist(path, env.services);
     ASSERT_EQ(loaded.combatants.size(), 1u);
@@ -308,7 +307,7 @@ TEST(SaveFile, BeastsThatOddBeastFilesGiveLoadAgain) {
     // A spread on the actions line can draw fewer than 0; the dice count of a bite
     // is taken as the file gives it (the damage roll refuses it).
     Env env;
-    combatant& slow = add_beast(env.list, 1, "Schnecke", 1);
+    combatant& slow = Build::biter("Schnecke", 1).into(env.list, 1);
     slow.numactions = Num(-1);
     slow.wep.mut().at(WepKey(std::int64_t{1})).TP = {Num(-1), Num(3)};
     slow.refresh_actions();
@@ -317,7 +316,7 @@ TEST(SaveFile, BeastsThatOddBeastFilesGiveLoadAgain) {
     EXPECT_EQ(encode_save(loaded), text);
     EXPECT_TRUE(loaded.combatants.at(1).actions.at("actions").same(Num(-1)));
     // A beast without any natural weapon (no beast file gives one) has no overview row.
-    add_beast(env.list, 2, "Qualle", 0);
+    Build::biter("Qualle", 0).into(env.list, 2);
     EXPECT_EQ(load_error(encode_save(env.list)),
               "Ungültiger Tharnok-Spielstand: Field 'wep' of a beast must hold at least one natural weapon.");
 }
@@ -709,7 +708,7 @@ TEST(SaveFile, WriterRefusesWhatTheFormatCannotHold) {
     pc.name = "Hagen";
     pc.status.initiative = Num(std::numeric_limits<double>::infinity());
     EXPECT_THROW(save_combatlist(path, env.list), SaveFormatError);
-    EXPECT_EQ(read_bytes(path), "alt");
+    EXPECT_EQ(read_file(path), "alt");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -719,7 +718,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
     TempDir dir;
     const std::string path = in_dir(dir, "kampf.thk");
     save_combatlist(path, env.list);
-    const std::string old = read_bytes(path);
+    const std::string old = read_file(path);
     env.run("add Kunar 8");
     env.run("add Brina 14");
 
@@ -740,11 +739,11 @@ TEST(SaveFile, FailedWriteKeepsTheOldFileIntact) {
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(error, "Kann nicht schreiben: " + path + ": Die Datei wird zu groß (" + std::strerror(EFBIG) + ")");
-    EXPECT_EQ(read_bytes(path), old);
+    EXPECT_EQ(read_file(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
     // Without the limit the same save replaces the file.
     save_combatlist(path, env.list);
-    EXPECT_EQ(decode_save(read_bytes(path), env.services).combatants.size(), 3u);
+    EXPECT_EQ(decode_save(read_file(path), env.services).combatants.size(), 3u);
 }
 
 TEST(SaveFile, FilesThatCannotBeOpenedFailWithTheSystemsError) {
@@ -764,6 +763,6 @@ TEST(SaveFile, FilesThatCannotBeOpenedFailWithTheSystemsError) {
     std::filesystem::create_directory(in_dir(dir, "ordner"));
     write_bytes(in_dir(dir, "ordner/a"), "a");
     EXPECT_THROW(save_combatlist(in_dir(dir, "ordner"), env.list), Error);
-    EXPECT_EQ(read_bytes(in_dir(dir, "ordner/a")), "a");
+    EXPECT_EQ(read_file(in_dir(dir, "ordner/a")), "a");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

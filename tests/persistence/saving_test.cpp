@@ -2,8 +2,8 @@
 // long names, and its error texts in German.
 #include "persistence/savefile.hpp"
 
-#include "persistence/builders.hpp"
 #include "support/fixture.hpp"
+#include "support/tempdir.hpp"
 
 #include <csignal>
 #include <cstring>
@@ -13,7 +13,6 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 namespace {
 
@@ -76,7 +75,7 @@ TEST(Saving, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
     fs::create_symlink("echt/kampf.thk", dir.path() / "link.thk");
     save_combatlist(in_dir(dir, "link.thk"), env.list);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.thk"));
-    EXPECT_EQ(read_bytes(target), encode_save(env.list));
+    EXPECT_EQ(read_file(target), encode_save(env.list));
 
     // A link to a file not yet there creates that file; a chain of links is followed.
     fs::create_symlink("echt/neu.thk", dir.path() / "dangling.thk");
@@ -84,7 +83,7 @@ TEST(Saving, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
     save_combatlist(in_dir(dir, "chain.thk"), env.list);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.thk"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "chain.thk"));
-    EXPECT_EQ(read_bytes(in_dir(dir, "echt/neu.thk")), encode_save(env.list));
+    EXPECT_EQ(read_file(in_dir(dir, "echt/neu.thk")), encode_save(env.list));
     EXPECT_EQ(entries(dir), 4u);
 
     // A loop of links is refused in German.
@@ -102,7 +101,7 @@ TEST(Saving, NamesUpToTheSystemsLimitSave) {
     for (std::size_t length : {244u, 251u, 255u}) {
         const std::string path = in_dir(dir, std::string(length - 4, 'k') + ".thk");
         save_combatlist(path, env.list);
-        EXPECT_EQ(read_bytes(path), encode_save(env.list)) << length;
+        EXPECT_EQ(read_file(path), encode_save(env.list)) << length;
     }
     const std::string too_long = in_dir(dir, std::string(256, 'k'));
     EXPECT_EQ(save_error(too_long, env.list),

@@ -3,8 +3,6 @@
 // again unchanged, and the loaded encounter answers the next hits as the original.
 #include "persistence/savefile.hpp"
 
-#include "combatant/hand_made.hpp"
-#include "persistence/builders.hpp"
 #include "support/fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -28,11 +26,11 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
     for (const char* a : {"MU", "KO", "KK"})
         self.emplace_back(std::string(a));
     env.data.skilltable["Selbstbeherrschung"] = self;
-    combatant& ork = add_npc(env.list);
+    combatant& ork = Build::ork().into(env.list);
     ork.skills.mut()["Selbstbeherrschung"] = Num(5);
     // Empty hands, complete enough for the save reader.
     for (auto& [key, w] : ork.wep.mut())
-        w = savefile::no_weapon();
+        w = no_weapon();
     ork.lep = ork.lepmax = Num(60.0);
     ork.status.initiative = Num(25.0);
 

@@ -5,8 +5,8 @@
 #include "persistence/journal.hpp"
 #include "persistence/savefile.hpp"
 
-#include "persistence/builders.hpp"
 #include "support/fixture.hpp"
+#include "support/tempdir.hpp"
 
 #include <array>
 #include <cerrno>
@@ -17,7 +17,6 @@
 
 using namespace tharnok;
 using namespace tharnok::testing;
-using namespace tharnok::testing::savefile;
 
 namespace {
 
@@ -137,13 +136,13 @@ int try_every_point(const std::function<Writer(const TempDir&, const std::string
                 TempDir dir;
                 const std::string file = in_dir(dir, "kampf.thk");
                 Writer w = make(dir, file);
-                const std::string old_text = read_bytes(file);
+                const std::string old_text = read_file(file);
                 FailingCalls calls(p.call, at, err);
                 const std::string failure = w.write(calls);
-                const std::string now = read_bytes(file);
+                const std::string now = read_file(file);
                 // The program goes on: the next write, with the system's calls, succeeds.
                 EXPECT_EQ(w.next_write(), "");
-                const std::string new_text = read_bytes(file);
+                const std::string new_text = read_file(file);
                 EXPECT_NE(new_text, old_text);
                 if (must_fail(p.call, at, err)) {
                     EXPECT_TRUE(failure.starts_with("Kann nicht schreiben: " + file + ": ")) << failure;
@@ -164,12 +163,12 @@ int try_every_point(const std::function<Writer(const TempDir&, const std::string
 
 // Two encounters: the one in the old file, and a larger one written over it.
 void old_encounter(combatlist& list) {
-    add_nsc(list, 1, "Alrik");
-    add_beast(list, 2, "Wolf", 2);
+    Build::mercenary("Alrik").into(list, 1);
+    Build::biter("Wolf", 2).into(list, 2);
 }
 void new_encounter(combatlist& list) {
     for (std::int64_t slot = 3; slot <= 4; ++slot)
-        add_nsc(list, slot, "Söldner " + std::to_string(slot));
+        Build::mercenary("Söldner " + std::to_string(slot)).into(list, slot);
 }
 
 TEST(WriteFaults, EveryFailurePointOfASaveLosesNothing) {

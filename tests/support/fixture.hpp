@@ -31,16 +31,6 @@ struct Env {
     combatant& add_pc(const std::string& name, const std::string& ini, Scalar extra = Num(0)) {
         return fighter(list.add_combatant("", name, ini, std::move(extra)));
     }
-    // A non-player character built by hand (`plain_npc`), stored under the next slot.
-    combatant& add_npc(const std::string& name, double initiative, std::vector<std::string> sfs = {}) {
-        std::int64_t slot = list.next_slot();
-        combatant& c = list.combatants.insert_or_assign(slot, plain_npc(name, initiative, std::move(sfs)));
-        c.set_list(&list);
-        c.refresh_actions();
-        c.refresh_ini();
-        list.set = true;
-        return c;
-    }
     void dice(int sides, std::initializer_list<int> faces) {
         for (int f : faces)
             rng.push_die(sides, f);

@@ -1,7 +1,8 @@
 #pragma once
 // A fighter's surroundings without an encounter: scripted dice, collected output,
 // rule tables the test fills, and plain fields for the light, the debug switch, the
-// ground and the shots the fighters ask for. Fighter tests stand their fighters here.
+// ground and the shots the fighters ask for. Fighter tests stand their fighters here
+// (`Build::into`, support/builder.hpp).
 
 #include "auxiliary/output.hpp"
 #include "auxiliary/random.hpp"
@@ -48,14 +49,6 @@ struct FakeSurroundings final : Surroundings {
         shots.push_back(Shot{fighter, distance, size, call, hitzone, mod});
     }
 
-    // Stands `c` here, with its actions and initiative as a new fighter has them.
-    combatant& stand(combatant c) {
-        combatant& here = fighters.emplace_back(std::move(c));
-        here.set_list(this);
-        here.refresh_actions();
-        here.refresh_ini();
-        return here;
-    }
     void dice(int sides, std::initializer_list<int> faces) {
         for (int f : faces)
             rng.push_die(sides, f);

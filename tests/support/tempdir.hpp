@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder for one test, removed afterwards, with a helper that writes files
-// into it (sub-folders made as needed), and reading a file back whole.
+// into it (sub-folders made as needed), and reading and writing a file whole.
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +47,17 @@ private:
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes `text` byte for byte to `path`, as it is.
+inline void write_bytes(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The path of `name` in `dir`.
+inline std::string in_dir(const TempDir& dir, const std::string& name) {
+    return (dir.path() / name).string();
 }
 
 } // namespace tharnok::testing
