@@ -82,11 +82,7 @@ TEST_F(Damage, StrengthBonus) {
 }
 
 TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
-    Weapon bow;
-    bow.name = "Kurzbogen";
-    bow.type = "Bogen";
-    bow.flag = Reach::ranged;
-    bow.TP = {Num(1), Num(4)};
+    Weapon bow = ranged("Kurzbogen", "Bogen", "Bogen");
     bow.TPplus = std::vector<Num>{Num(1), Num(1), Num(0), Num(-1), Num(-2)};
     bow.minKK = Num(10);
     ork->wep[WepKey(std::string("left"))] = bow;

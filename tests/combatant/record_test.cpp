@@ -5,6 +5,8 @@
 using namespace tharnok;
 using tharnok::testing::Build;
 using tharnok::testing::Env;
+using tharnok::testing::melee;
+using tharnok::testing::ranged;
 
 TEST(PlayerCharacter, InitiativeIsRealAndInibasisTheTypedText) {
     Env env;
@@ -119,11 +121,7 @@ TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
 TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
     Env env;
     combatant& c = Build::npc("Duellant").ini(12.0).sfs({"Parierwaffen I"}).into(env.list);
-    Weapon shield;
-    shield.name = "Buckler";
-    shield.type = "Schild";
-    shield.PW = NumPair{Num(0.0), Num(1.0)};
-    c.wep["left"] = shield;
+    c.wep["left"] = melee("Buckler", "Schild", "Schilde", 0.0, 0.0, "e", 0.0, 1.0);
     EXPECT_TRUE(c.check_pw());
     EXPECT_FALSE(c.check_sk());
     c.sfs = std::vector<std::string>{};
@@ -137,20 +135,12 @@ TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     Env env;
     combatant& c = Build::npc("Zwilling").ini(12.0).sfs({"Beidhändiger Kampf II"}).into(env.list);
     EXPECT_FALSE(c.check_bk()); // empty left hand
-    Weapon dagger;
-    dagger.name = "Dolch";
-    dagger.type = "Dolche";
-    dagger.PW = NumPair{Num(-20.0), Num(-20.0)};
-    c.wep["left"] = dagger;
+    c.wep["left"] = melee("Dolch", "Dolche", "Dolche");
     EXPECT_TRUE(c.check_bk());
     EXPECT_TRUE(c.check_bk2());
     c.refresh_actions();
     EXPECT_EQ(c.actions[Act::exactions], Num(1));
-    Weapon bow;
-    bow.name = "Kurzbogen";
-    bow.type = "Bogen";
-    bow.flag = Reach::ranged;
-    c.wep["left"] = bow;
+    c.wep["left"] = ranged("Kurzbogen", "Bogen", "Bogen");
     c.sfs = std::vector<std::string>{"Parierwaffen I"};
     EXPECT_FALSE(c.check_pw()); // a ranged weapon has no parrying values
 }

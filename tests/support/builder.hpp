@@ -220,7 +220,7 @@ public:
             .sfs({"Linkhand", "Kampfgespür"})
             .skills({{"Schwerter", Num(12.0)}, {"Bogen", Num(9.0)}, {"Sinnenschärfe", Num(6.0)}})
             .thresholds(7, 13, 20)
-            .with([&](combatant& c) {
+            .with([](combatant& c) {
                 for (const auto& [a, v] : {std::pair{Attr::MU, 13.0}, {Attr::CH, 10.0}, {Attr::IN, 12.0},
                                            {Attr::KL, 11.0}, {Attr::KK, 14.0}, {Attr::KO, 13.0},
                                            {Attr::GE, 12.0}, {Attr::FF, 11.0}})
