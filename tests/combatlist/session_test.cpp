@@ -27,7 +27,7 @@ TEST(Session, EveryLineLeavesAHistoryEntryAndEveryChangeAStep) {
 // moved by nothing) keeps no step, so "back" takes back the last change.
 TEST(Session, OnlyALineThatChangesTheEncounterLeavesAStep) {
     Env env;
-    env.add_npc("Ork", 10.0).wthresh = std::vector<Num>{Num(10), Num(20), Num(30)}; // 8 points wound nobody
+    Build::npc("Ork").ini(10.0).thresholds(10, 20, 30).into(env.list); // 8 points wound nobody
     Session s(env.services);
     s.replace(env.list);
     s.do_it("tp1 8 br");
