@@ -26,11 +26,8 @@ TEST(WoundedFighter, SurvivesSaveLoadSaveAndActsTheSameAfterwards) {
     for (const char* a : {"MU", "KO", "KK"})
         self.emplace_back(std::string(a));
     env.data.skilltable["Selbstbeherrschung"] = self;
-    combatant& ork = Build::ork().into(env.list);
-    ork.skills.mut()["Selbstbeherrschung"] = Num(5);
-    // Empty hands, complete enough for the save reader.
-    for (auto& [key, w] : ork.wep.mut())
-        w = no_weapon();
+    // Empty-handed: the save reader refuses a weapon in hand that names no skill.
+    combatant& ork = Build::ork().right(no_weapon()).skills({{"Selbstbeherrschung", Num(5)}}).into(env.list);
     ork.lep = ork.lepmax = Num(60.0);
     ork.status.initiative = Num(25.0);
 

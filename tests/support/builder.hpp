@@ -2,13 +2,13 @@
 // The one way tests build a fighter by hand: field by field as generation would leave
 // it, so rule tests need no archetype files. A test starts from a kind of fighter
 // (`Build::npc`, `Build::beast`, `Build::pc`) or from one of the fighters the tests
-// share (`Build::ork`, `Build::wolf`, `Build::mercenary`), says what it needs beyond
+// share (`Build::ork`, `Build::wolf`, `Build::biter`, `Build::mercenary`), says what it needs beyond
 // that, and stores it where it fights:
 //
 //     combatant& c = Build::npc("Wache").ini(12.0).sfs({"Linkhand"}).right(sword).into(env.list);
 //
 // `into` stands the fighter in a combat list or a fake surroundings with its actions
-// and initiative as a newly added fighter has them; `make` gives the record alone.
+// and initiative as a newly added fighter has them.
 
 #include "auxiliary/ruledata.hpp"
 #include "combatant/combatant.hpp"
@@ -276,7 +276,6 @@ public:
 
     // ---- the fighter ----
 
-    combatant make() const { return c_; }
     // Stores the fighter under `slot` of `list`, as adding one does.
     combatant& into(combatlist& list, std::int64_t slot) const {
         combatant& stored = list.combatants.insert_or_assign(slot, c_);
