@@ -71,6 +71,9 @@ public:
     }
     int spacing() const { return spacing_; }
 
+    // While the window paints: what it paints, in page coordinates.
+    const wxRegion* painting = nullptr;
+
 private:
     std::vector<int> narrowest_, widest_, widths_;
     int spacing_ = 0;
@@ -170,6 +173,37 @@ public:
     // a selection is drawn, whose state runs through every cell.
     void DrawInvisible(wxDC& dc, int x, int y, wxHtmlRenderingInfo& info) override {
         if (info.GetSelection()) wxHtmlContainerCell::DrawInvisible(dc, x, y, info);
+    }
+
+    // Only the cells that reach into what the window paints are drawn (a new light
+    // changes one cell of each row); a selection is drawn the toolkit's way.
+    void Draw(wxDC& dc, int x, int y, int view_y1, int view_y2, wxHtmlRenderingInfo& info) override {
+        const wxRegion* painting = columns_.painting;
+        if (!painting || info.GetSelection()) return wxHtmlContainerCell::Draw(dc, x, y, view_y1, view_y2, info);
+        const int left = x + m_PosX;
+        const int top = y + m_PosY;
+        for (wxHtmlCell* cell = GetFirstChild(); cell; cell = cell->GetNext()) {
+            // A cell's text may run past a column too narrow for it.
+            if (is_container(cell) &&
+                painting->Contains(wxRect(left + cell->GetPosX(), top + cell->GetPosY(),
+                                          std::max(cell->GetWidth(), cell->GetMaxTotalWidth()), cell->GetHeight())) ==
+                    wxOutRegion)
+                continue; // its fonts and colours end as they began
+            cell->Draw(dc, left, top, view_y1, view_y2, info);
+        }
+    }
+
+    // Where cell `column` is drawn, in the row's coordinates: its column's width, as
+    // high as the row; the whole row when its text may run past the column.
+    wxRect column_area(std::size_t column) const {
+        if (column >= laid_out_in_.size() || column >= pieces_.size() ||
+            pieces_[column]->widest > laid_out_in_[column])
+            return wxRect(0, 0, m_Width, m_Height);
+        const int spacing = columns_.spacing();
+        int x = spacing;
+        for (std::size_t c = 0; c < column; ++c)
+            x += laid_out_in_[c] + spacing;
+        return wxRect(x, 0, laid_out_in_[column], m_Height);
     }
 
     // The last row also carries the table's spacing below it.
@@ -338,13 +372,18 @@ OverviewHtml::OverviewHtml(wxWindow* parent)
         CallAfter([this, page = std::move(page)] { show_again(page); });
     });
     // The rows that come into view are parsed before the toolkit paints them.
+    // The rows that come into view are parsed before the toolkit paints them, and
+    // only the cells in what it paints are drawn.
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-        if (pieces_) {
-            const wxRect box = GetUpdateRegion().GetBox();
-            const int top = CalcUnscrolledPosition(box.GetTopLeft()).y;
-            parse_rows_between(top, top + box.GetHeight());
-        }
-        event.Skip();
+        if (!pieces_) return wxHtmlWindow::OnPaint(event);
+        wxRegion painting = GetUpdateRegion();
+        const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+        painting.Offset(origin.x, origin.y);
+        const wxRect box = painting.GetBox();
+        parse_rows_between(box.GetTop(), box.GetBottom() + 1);
+        columns_->painting = &painting;
+        wxHtmlWindow::OnPaint(event);
+        columns_->painting = nullptr;
     });
     // A selection runs through the rows between its ends.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -430,11 +469,18 @@ bool OverviewHtml::measure_row(Row& row, const std::vector<std::string_view>& ce
     row.cells.reserve(cells.size());
     row.narrowest.reserve(cells.size());
     row.widest.reserve(cells.size());
+    // Where the row stood, so that only its changed cells are painted if it stays.
+    if (before && before->cells.size() == cells.size() && cells.size() < 64) {
+        row.y = before->y;
+        row.height = before->height;
+        row.changed = 0;
+    }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         // Most cells of a changed row read as before.
-        CellPiece* p = before && i < before->cells.size() && before->cells[i]->text == cells[i] ? before->cells[i]
-                                                                                              : piece(cells[i]);
+        const bool same = before && i < before->cells.size() && before->cells[i]->text == cells[i];
+        CellPiece* p = same ? before->cells[i] : piece(cells[i]);
         if (!p) return false;
+        if (!same && row.changed != ALL) row.changed |= std::uint64_t{1} << i;
         row.cells.push_back(p);
         row.narrowest.push_back(p->narrowest);
         row.widest.push_back(p->widest);
@@ -543,36 +589,41 @@ void OverviewHtml::change_fonts(const std::function<void()>& change) {
 }
 
 void OverviewHtml::paint_changes(bool columns_changed, bool heading_changed, int page_height) {
-    if (columns_changed) {
-        Refresh();
-        for (Row& row : rows_) {
-            row.y = row.cell->GetPosY();
-            row.height = row.cell->GetHeight();
-        }
-        return;
-    }
-    // Only the band from the first to the last row that is new or moved is painted.
-    int top = std::numeric_limits<int>::max();
-    int bottom = -1;
-    const auto mark = [&](int y, int height) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + height);
+    // What is painted again, in page coordinates: a row that is new or moved whole, of
+    // a row that stayed in place only its changed cells.
+    const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const wxSize client = GetClientSize();
+    const int bottom = top + client.GetHeight();
+    const int width = std::max(client.GetWidth(), m_Cell->GetWidth());
+    std::vector<wxRect> areas;
+    const auto mark = [&](const wxRect& area) {
+        if (area.GetBottom() >= top && area.GetTop() < bottom) areas.push_back(area);
     };
-    if (heading_changed) mark(heading_->GetPosY(), heading_->GetHeight());
+    if (heading_changed) mark(wxRect(0, heading_->GetPosY(), width, heading_->GetHeight()));
     for (Row& row : rows_) {
-        const int y = row.cell->GetPosY();
-        const int height = row.cell->GetHeight();
-        if (y == row.y && height == row.height) continue;
-        mark(y, height);
-        if (row.y >= 0) mark(row.y, row.height);
+        auto* cell = static_cast<RowCell*>(row.cell);
+        const int y = cell->GetPosY();
+        const int height = cell->GetHeight();
+        if (y != row.y || height != row.height || row.changed == ALL) {
+            mark(wxRect(0, y, width, height));
+            if (row.y >= 0) mark(wxRect(0, row.y, width, row.height));
+        } else {
+            for (std::size_t i = 0; i < 64 && (row.changed >> i) != 0; ++i) {
+                if (((row.changed >> i) & 1U) == 0) continue;
+                wxRect area = cell->column_area(i);
+                area.Offset(cell->GetPosX(), y);
+                mark(area);
+            }
+        }
         row.y = y;
         row.height = height;
+        row.changed = 0;
     }
+    if (columns_changed) return Refresh();
     // What a shorter page leaves below it.
-    if (page_height > m_Cell->GetHeight()) mark(m_Cell->GetHeight(), page_height - m_Cell->GetHeight());
-    if (bottom <= top) return;
-    const wxPoint at = CalcScrolledPosition(wxPoint(0, top));
-    RefreshRect(wxRect(0, at.y, GetClientSize().GetWidth(), bottom - top));
+    if (page_height > m_Cell->GetHeight()) mark(wxRect(0, m_Cell->GetHeight(), width, page_height - m_Cell->GetHeight()));
+    for (const wxRect& area : areas)
+        RefreshRect(wxRect(CalcScrolledPosition(area.GetTopLeft()), area.GetSize()));
 }
 
 void OverviewHtml::show(const OverviewPage& page) {
@@ -655,7 +706,12 @@ void OverviewHtml::show(const OverviewPage& page) {
         m_Cell->InsertCell(row.cell);
     }
     forget_cell_pointers();
-    CreateLayout();
+    // A page of the same size is laid out in the width the last one was (the window's
+    // client width, beside a scroll bar or not); setting the scroll bars again would
+    // paint all of the window.
+    const int page_width = m_Cell->GetWidth();
+    if (page_height > 0) m_Cell->Layout(GetClientSize().GetWidth());
+    if (page_height <= 0 || m_Cell->GetHeight() != page_height || m_Cell->GetWidth() != page_width) CreateLayout();
     paint_changes(columns_changed, heading_changed, page_height);
     // The rows in view are parsed now rather than inside the paint.
     const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;

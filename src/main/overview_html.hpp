@@ -9,6 +9,7 @@
 
 #include "combatlist/combatlist.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,9 @@ private:
         std::vector<int> narrowest;    // of each table cell: the width it needs at least,
         std::vector<int> widest;       // and the width it takes without wrapping
         int y = -1, height = -1;       // where it was laid out last; -1 for a new row
+        std::uint64_t changed = ALL;   // the cells to paint again (bit i for cell i)
     };
+    static constexpr std::uint64_t ALL = ~std::uint64_t{0};
 
     // Inside a ParsingDC:
     wxHtmlContainerCell* parse(const std::string& html);

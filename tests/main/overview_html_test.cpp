@@ -7,7 +7,9 @@
 #include "main/view_settings.hpp"
 
 #include <algorithm>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/html/htmlcell.h>
 
 namespace tharnok::desk {
@@ -123,6 +125,75 @@ TEST_F(OverviewPieces, EveryChangeLooksAsTheWholePageWould) {
     expect_as_whole("3 ak");
     for (const char* line : {"clear", "add Ulf 8"})
         expect_as_whole(line);
+}
+
+// The whole page as the window draws it, every row parsed.
+wxImage drawn(OverviewHtml& view) {
+    view.parse_all_rows();
+    wxHtmlContainerCell* root = view.GetInternalRepresentation();
+    wxBitmap bitmap(std::max(1, root->GetWidth()), std::max(1, root->GetHeight()));
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    wxHtmlRenderingInfo info;
+    wxDefaultHtmlRenderingStyle style;
+    info.SetStyle(&style);
+    root->Draw(dc, 0, 0, 0, root->GetHeight(), info);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxColour pixel(const wxImage& image, int x, int y) {
+    if (x >= image.GetWidth() || y >= image.GetHeight()) return *wxWHITE;
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+TEST_F(OverviewPieces, WhatANewPageChangesInViewIsPaintedAgain) {
+    app().list1().add_group("Räuberbande", 30);
+    enter("kr");
+    // Only a window on the screen paints.
+    reference_frame_->Hide();
+    for (int i = 0; i < 20 && !view_->IsShownOnScreen(); ++i)
+        wxTheApp->Yield(true);
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    // What the window paints, in page coordinates.
+    wxRegion painted;
+    view_->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        wxRegion region = view_->GetUpdateRegion();
+        const wxPoint origin = view_->CalcUnscrolledPosition(wxPoint(0, 0));
+        region.Offset(origin.x, origin.y);
+        painted.Union(region);
+        event.Skip();
+    });
+    const auto expect_painted = [&](const std::string& line) {
+        view_->Update();
+        const wxImage before = drawn(*view_);
+        painted.Clear();
+        enter(line);
+        view_->Update();
+        const wxImage after = drawn(*view_);
+        const wxPoint origin = view_->CalcUnscrolledPosition(wxPoint(0, 0));
+        const wxSize size = view_->GetClientSize();
+        int unpainted = 0;
+        for (int y = origin.y; y < origin.y + size.GetHeight(); ++y)
+            for (int x = origin.x; x < origin.x + size.GetWidth(); ++x)
+                if (pixel(before, x, y) != pixel(after, x, y) && !painted.Contains(x, y)) ++unpainted;
+        EXPECT_EQ(unpainted, 0) << line;
+    };
+    // One cell of every row, a row that moves, new rounds, every row of another
+    // width, a shorter page; scrolled; narrowed.
+    for (const char* line : {"licht dämmerung", "3 ak", "tp2 9 br", "kr", "2 lang Zauber 3",
+                             "add Aldebrandt_von_Wolkenstein 20", "back", "licht normal", "tp1 40 ko"})
+        expect_painted(line);
+    view_->Scroll(0, 20);
+    expect_painted("kr");
+    show_->SetClientSize(wxSize(330, 300));
+    settle();
+    expect_painted("licht dämmerung");
+    expect_painted("5 ak");
 }
 
 TEST_F(OverviewPieces, AnOddPageIsShownWholeAndTheNextUsualOneInPiecesAgain) {
