@@ -50,7 +50,7 @@ void BM_enter_to_page(benchmark::State& state) {
     settle();
     combatlist& list = app().list1();
     bench::fill(list, state.range(0));
-    app().do_it("kr");
+    app().enter("kr");
     run_loop(std::chrono::milliseconds(300));
     std::string line = LINES[state.range(1)];
     if (line == "N ak") line = std::to_string(list.combatants.size() / 2) + " ak";
@@ -88,7 +88,7 @@ void BM_enter_to_page(benchmark::State& state) {
         paint_s += bench::seconds_of(t1 - tu);
         state.SetIterationTime(bench::seconds_of(t1 - t0));
         timed = false;
-        app().undo();
+        app().enter("back");
         settle();
         html->Update();
     }

@@ -96,7 +96,7 @@ void BM_add_group(benchmark::State& state) {
     Battle b(state.range(0));
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        b.session->push_snapshot();
+        b.session->push_snapshot("");
         b.session->list().add_group("Söldnerhaufen", 15);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(seconds_of(t1 - t0));

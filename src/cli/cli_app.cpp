@@ -44,7 +44,6 @@ void CliApp::serve_players(netview::Server& server, EnemyNames naming) {
 
 CliApp::CliApp(Services& services) : shell_(services) {
     shell_.refusal_line = refusal_line;
-    shell_.name_added = true;
 }
 
 namespace {
@@ -103,9 +102,8 @@ bool restore_command(CliApp& app, const std::string&) {
     Shell& shell = app.shell();
     if (!shell.left_behind())
         app.services().out.line("Es gibt keinen Kampf eines abgebrochenen Laufs.");
-    else if (shell.restore())
-        app.services().out.line("Der Kampf des abgebrochenen Laufs ist wiederhergestellt (Kampfrunde " +
-                                std::to_string(shell.list().round_counter) + ").");
+    else
+        shell.restore();
     return true;
 }
 

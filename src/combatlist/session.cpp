@@ -115,8 +115,12 @@ void Session::do_it(const std::string& line) {
 }
 
 bool Session::undo() {
-    if (listhistory_.empty()) return false;
+    if (listhistory_.empty()) {
+        services_.out.line("Es gibt nichts mehr zurückzunehmen.");
+        return false;
+    }
     services_.out.line("Stelle vorherigen Zustand wieder her.");
+    services_.out.line("Zurückgenommen: " + listhistory_.back().line);
     list1_.restore(std::move(listhistory_.back()));
     listhistory_.pop_back();
     if (render) guarded([&] { render(list1_); });

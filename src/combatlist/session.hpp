@@ -24,7 +24,7 @@ public:
     const History& history() const { return history_; }
     std::size_t undo_depth() const { return listhistory_.size(); }
     // One undo step: the encounter before a change, and the line that changed it
-    // (empty for an add button).
+    // (for an add button what it was asked to add), which the undo step names.
     struct Step : combatlist::State {
         std::string line;
     };
@@ -46,7 +46,8 @@ public:
     // encounter exactly as it was (a report, a refusal, a typo) keeps no step, so
     // undo always takes back the last change.
     void do_it(const std::string& line);
-    // The undo step; false when there was nothing to undo.
+    // The undo step: it says what it takes back ("Zurückgenommen: tp1 5"), or that
+    // nothing is left; false when there was nothing to undo.
     bool undo();
     // Pushes a snapshot of the current list (the add buttons do this themselves).
     void push_snapshot(std::string line = {});

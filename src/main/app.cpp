@@ -118,6 +118,7 @@ void Tharnok::start() {
     shell_ = std::make_unique<Shell>(*services_);
     shell_->session().render = [this](const combatlist&) { render(); };
     shell_->refusal_line = refusal_line;
+    shell_->echo = true;
     shell_->complain = [this](const std::string& title, const std::string& reason) {
         dialogs_->error_box(mainframe_.get(), reason, title);
     };
@@ -365,11 +366,6 @@ void Tharnok::write_status(const std::string& bytes) {
     if (status && !status->IsBeingDeleted()) status->write(u8(bytes));
 }
 
-void Tharnok::to_end_of_messages() {
-    StatusFrame* status = statusframe_.get();
-    if (status && !status->IsBeingDeleted()) status->text_ctrl_1->SetInsertionPointEnd();
-}
-
 void Tharnok::scroll_messages_to_end() {
     StatusFrame* status = statusframe_.get();
     if (status && !status->IsBeingDeleted()) status->show_end();
@@ -384,14 +380,8 @@ void Tharnok::render() {
 
 void Tharnok::guarded(const std::function<void()>& action) { session().guarded(action); }
 
-void Tharnok::do_it(const std::string& line) {
-    to_end_of_messages();
-    shell_->do_it(line);
-    scroll_messages_to_end();
-}
-
-void Tharnok::undo() {
-    shell_->undo();
+void Tharnok::enter(const std::string& line) {
+    shell_->enter(line);
     scroll_messages_to_end();
 }
 

@@ -52,10 +52,9 @@ public:
     // Shutdown without ending the main loop: output routed back, windows destroyed.
     void shutdown();
 
-    // A command line (typed, or composed by the control panel).
-    void do_it(const std::string& line);
-    // The undo step.
-    void undo();
+    // A line typed, composed by the control panel or run by a menu item: echoed into
+    // the message window, then "back" is the undo step and every other line a command.
+    void enter(const std::string& line);
     void evt_close_main(wxCloseEvent& event);
     // Shows the overview page of the current list, if the overview window still exists.
     void render();
@@ -65,8 +64,6 @@ public:
     // front with the focus on its command line (after every button, menu item and
     // dialog, so a blank or Enter never presses a button again by chance).
     void focus_command_line();
-    // Moves the message window's insertion point to the end of its text.
-    void to_end_of_messages();
     // Scrolls the message window so that its newest line is in view.
     void scroll_messages_to_end();
 

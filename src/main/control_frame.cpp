@@ -396,12 +396,7 @@ void ControlFrame::bind_events() {
         });
 }
 
-void ControlFrame::send(const std::string& line) {
-    // The echo goes in wherever the insertion point stands; do_it then moves it to
-    // the end for the command's own output.
-    app().services().out.line(line);
-    app().do_it(line);
-}
+void ControlFrame::send(const std::string& line) { app().enter(line); }
 
 bool ControlFrame::chosen(const wxComboBox* box, const char* missing) {
     if (!text_of(box).empty()) return true;
@@ -499,9 +494,8 @@ void ControlFrame::evt_select_licht(wxCommandEvent&) {
 }
 
 void ControlFrame::evt_press_back_button(wxCommandEvent&) {
-    // The undo step itself: no snapshot, no history entry.
-    app().services().out.line("back");
-    app().undo();
+    // The undo step, as if typed: no snapshot, no history entry.
+    app().enter("back");
 }
 
 } // namespace tharnok

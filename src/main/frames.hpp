@@ -63,7 +63,7 @@ private:
 class StatusFrame final : public wxFrame {
 public:
     explicit StatusFrame(wxWindow* parent);
-    // Inserts the text at the insertion point, unchanged.
+    // Appends the text at the end, unchanged.
     void write(const wxString& text);
     // Scrolls so that the last line is in view.
     void show_end();
@@ -78,8 +78,8 @@ private:
     int zoom_ = 100;
 };
 
-// The control panel: composes command lines from lists, fields and buttons, echoes
-// each line into the message window and hands it to the application's `do_it`.
+// The control panel: composes command lines from lists, fields and buttons and hands
+// each to the application's `enter`, which echoes it into the message window.
 class ControlFrame final : public wxFrame {
 public:
     // Building the controls is most of the desktop start: the start shows the frame
@@ -204,7 +204,7 @@ private:
     void fill(wxComboBox* box, const wxArrayString& choices);
     // Lays the rows out and widens the panel to hold them all.
     void fit_frame();
-    // Echo, then execute.
+    // Echoed and run as if typed.
     void send(const std::string& line);
     // False, with the line `missing`, when the list shows nothing.
     static bool chosen(const wxComboBox* box, const char* missing);

@@ -56,7 +56,7 @@ MainFrame::MainFrame()
     Bind(
         wxEVT_MENU,
         [](wxCommandEvent&) {
-            app().do_it("bilanz");
+            app().enter("bilanz");
             app().focus_command_line();
         },
         ID_SUMMARY);
@@ -176,10 +176,7 @@ void MainFrame::evt_pressK(wxCommandEvent&) {
 }
 
 void MainFrame::evt_enter_text(wxCommandEvent&) {
-    Tharnok& a = app();
-    a.to_end_of_messages();
-    a.shell().enter(from_wx(text_ctrl_1->GetValue()));
-    a.scroll_messages_to_end();
+    app().enter(from_wx(text_ctrl_1->GetValue()));
     text_ctrl_1->Clear();
 }
 

@@ -131,7 +131,9 @@ StatusFrame::StatusFrame(wxWindow* parent)
     });
 }
 
-void StatusFrame::write(const wxString& text) { text_ctrl_1->WriteText(text); }
+// At the end, wherever a click into the text put the insertion point: the log reads
+// in the order it was written.
+void StatusFrame::write(const wxString& text) { text_ctrl_1->AppendText(text); }
 
 void StatusFrame::show_end() { text_ctrl_1->ShowPosition(text_ctrl_1->GetLastPosition()); }
 

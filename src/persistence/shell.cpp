@@ -15,6 +15,11 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// What a loaded, saved or restored file holds, for its line.
+std::string held(const combatlist& list) {
+    return std::to_string(list.combatants.size()) + " Kämpfer, Kampfrunde " + std::to_string(list.round_counter);
+}
+
 } // namespace
 
 Shell::Shell(Services& services)
@@ -24,6 +29,7 @@ Shell::Shell(Services& services)
       services_(services), session_(services) {}
 
 void Shell::enter(const std::string& line) {
+    if (echo) services_.out.line(line);
     if (line == "back")
         undo();
     else
@@ -57,7 +63,6 @@ std::optional<std::string> Shell::history_down() {
 }
 
 void Shell::added(std::int64_t first) {
-    if (!name_added) return;
     const combatlist& list = session_.list();
     std::vector<std::string> names;
     for (auto it = list.combatants.lower_bound(first); it != list.combatants.end(); ++it)
@@ -65,9 +70,10 @@ void Shell::added(std::int64_t first) {
     services_.out.line(names.empty() ? "Niemand wurde hinzugefügt." : "Hinzugefügt: " + join(names, ", ") + ".");
 }
 
-void Shell::add_step(const std::function<std::optional<AddRefusal>()>& check, const std::string& folder,
-                     const std::string& name, const std::string& count, const std::function<void()>& add) {
-    session_.push_snapshot(); // first: every press is one undo step
+void Shell::add_step(std::string what, const std::function<std::optional<AddRefusal>()>& check,
+                     const std::string& folder, const std::string& name, const std::string& count,
+                     const std::function<void()>& add) {
+    session_.push_snapshot(std::move(what)); // first: every press is one undo step
     session_.guarded([&] {
         if (const auto refused = check()) {
             // A file the listing leaves out says why it does.
@@ -95,6 +101,7 @@ void Shell::add_step(const std::function<std::optional<AddRefusal>()>& check, co
 
 void Shell::add_fighter(const std::string& name) {
     add_step(
+        "Einzelkämpfer \"" + name + "\" hinzufügen",
         [&]() -> std::optional<AddRefusal> {
             if (name.empty()) return AddRefusal::no_fighter_chosen;
             if (!listed(get_Ecombatants(services_.data.folders), name)) return AddRefusal::unknown_fighter;
@@ -106,6 +113,7 @@ void Shell::add_fighter(const std::string& name) {
 void Shell::add_group(const std::string& name, const std::string& count) {
     const auto number = parse_int(count);
     add_step(
+        "Kampfgruppe \"" + name + "\" (" + count + ") hinzufügen",
         [&]() -> std::optional<AddRefusal> {
             if (name.empty()) return AddRefusal::no_group_chosen;
             // A slip of the finger ("1000" for "10") must not make the program generate
@@ -126,6 +134,7 @@ bool Shell::load(const std::string& path) {
         complain(LOAD_FAILED, fault_text(e));
         return false;
     }
+    services_.out.line("Geladen: " + path + " (" + held(session_.list()) + ").");
     render();
     return true;
 }
@@ -137,6 +146,7 @@ bool Shell::save(const std::string& path) {
         complain(SAVE_FAILED, fault_text(e));
         return false;
     }
+    services_.out.line("Gespeichert: " + path + " (" + held(session_.list()) + ").");
     return true;
 }
 
@@ -170,6 +180,8 @@ bool Shell::restore() {
         complain(RESTORE_FAILED, fault_text(e));
         return false;
     }
+    services_.out.line("Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " + left_behind_.string() + " (" +
+                       held(session_.list()) + ").");
     drop_left_behind();
     render();
     return true;

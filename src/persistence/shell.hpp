@@ -41,11 +41,13 @@ public:
     std::function<std::string(AddRefusal, const std::string& name, const std::string& count)> refusal_line;
     // Called after every change, after the recovery file took it (the player window).
     std::function<void(const combatlist&)> after_change;
-    // Whether an addition names the fighters it added ("Hinzugefügt: 3 Wolf, 4 Wolf_1.").
-    bool name_added = false;
+    // Whether a line entered is written before what it answers: the desktop's message
+    // window reads as a protocol, while a terminal shows what was typed already.
+    bool echo = false;
 
-    // One line as typed: "back" is the undo step, every other line a command. The
-    // history browsing starts again from the newest entry.
+    // One line as typed (or composed by the control panel): "back" is the undo step,
+    // every other line a command. The history browsing starts again from the newest
+    // entry.
     void enter(const std::string& line);
     // A command line (also one the control panel composed).
     void do_it(const std::string& line);
@@ -62,10 +64,13 @@ public:
 
     // An add button: one undo step whether or not anything was added; a name is taken
     // only when the folder lists it, so no typed path ("../...") opens a file outside.
+    // The fighters added are named ("Hinzugefügt: 3 Wolf, 4 Wolf_1.").
     void add_fighter(const std::string& name);
     void add_group(const std::string& name, const std::string& count);
 
     // Loading replaces the encounter without an undo step; a failed load keeps it.
+    // Each names the file and what it holds ("Geladen: kampf.thk (4 Kämpfer,
+    // Kampfrunde 3)."), or tells the failure.
     bool load(const std::string& path);
     bool save(const std::string& path);
 
@@ -75,8 +80,8 @@ public:
     // true when such an encounter waits to be restored. An empty `file` keeps none.
     bool keep_journal(const std::filesystem::path& file);
     bool left_behind() const { return !left_behind_.empty(); }
-    // The set-aside encounter restored in place of this one (and gone from the disk);
-    // false, with the failure told, when it cannot be read.
+    // The set-aside encounter restored in place of this one (and gone from the disk),
+    // said in one line; false, with the failure told, when it cannot be read.
     bool restore();
     // The set-aside encounter is not wanted.
     void drop_left_behind();
@@ -85,8 +90,10 @@ public:
 
 private:
     void added(std::int64_t first);
-    void add_step(const std::function<std::optional<AddRefusal>()>& check, const std::string& folder,
-                  const std::string& name, const std::string& count, const std::function<void()>& add);
+    // `what` names the step for the undo step that takes it back.
+    void add_step(std::string what, const std::function<std::optional<AddRefusal>()>& check,
+                  const std::string& folder, const std::string& name, const std::string& count,
+                  const std::function<void()>& add);
 
     Services& services_;
     Session session_;

@@ -23,14 +23,16 @@ std::string write_file(const std::string& name, const std::string& text) {
 
 TEST(Cli, RoundUndoAndRoundAgain) {
     CliRun r = run_cli("add Hagen 12\nkr\nback\nkr\n");
-    EXPECT_EQ(r.out, "\nNeue Kamprunde (2)\n\nStelle vorherigen Zustand wieder her.\nNeue Kamprunde (2)\n\n");
+    EXPECT_EQ(r.out, "\nNeue Kamprunde (2)\n\nStelle vorherigen Zustand wieder her.\nZurückgenommen: kr\n"
+                     "Neue Kamprunde (2)\n\n");
     EXPECT_EQ(r.status, 0);
 }
 
 TEST(Cli, UndoAtStartAndEndCommand) {
     CliRun r = run_cli("back\nback \n:ende\nkr\n");
-    // "back" with nothing to undo is silent; "back " is an ordinary (unknown) line.
-    EXPECT_EQ(r.out, "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
+    // "back" with nothing to undo says so; "back " is an ordinary (unknown) line.
+    EXPECT_EQ(r.out, "Es gibt nichts mehr zurückzunehmen.\n"
+                     "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -89,11 +91,12 @@ TEST(Cli, AnUnseededRunNamesItsSeedAndTheSeedRollsItAgain) {
 
 TEST(Cli, ALineThatIsNoUtf8IsRefusedWhereItEnters) {
     // A terminal set to ISO-8859-1 sends "ö" and "ü" as one byte each.
-    CliRun r = run_cli("add J\xF6rg 12\nadd Hagen 12\n1 lang Z\xFCnden 2\n:speichern " +
-                       write_file("kampf.thk", "") + "\n");
+    const std::string saved = write_file("kampf.thk", "");
+    CliRun r = run_cli("add J\xF6rg 12\nadd Hagen 12\n1 lang Z\xFCnden 2\n:speichern " + saved + "\n");
     EXPECT_EQ(r.out, "Die Zeile ist kein gültiges UTF-8 (Byte 0xF6 an Stelle 6) und wurde nicht ausgeführt; das "
                      "Terminal muss UTF-8 senden.\n\n"
                      "Die Zeile ist kein gültiges UTF-8 (Byte 0xFC an Stelle 9) und wurde nicht ausgeführt; das "
-                     "Terminal muss UTF-8 senden.\n");
+                     "Terminal muss UTF-8 senden.\n"
+                     "Gespeichert: " + saved + " (1 Kämpfer, Kampfrunde 1).\n");
     EXPECT_EQ(r.status, 0);
 }

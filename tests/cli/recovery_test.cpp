@@ -129,8 +129,10 @@ TEST(Recovery, AKilledRunIsRestoredExactly) {
         const int status = run.finish();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         ASSERT_TRUE(run.wait_for("\n")) << run.out();
-        EXPECT_EQ(run.out(), "Der Kampf des abgebrochenen Laufs ist wiederhergestellt (Kampfrunde 3).\n"
-                             "Es gibt keinen Kampf eines abgebrochenen Laufs.\n");
+        EXPECT_EQ(run.out(), "Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " + state +
+                                 "/tharnok/terminal-abgebrochen.thk (4 Kämpfer, Kampfrunde 3).\n"
+                                 "Gespeichert: " + after + " (4 Kämpfer, Kampfrunde 3).\n"
+                                 "Es gibt keinen Kampf eines abgebrochenen Laufs.\n");
     }
     EXPECT_EQ(read_file(after), saved);
     // That run ended normally: nothing is left to restore.

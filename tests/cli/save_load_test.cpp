@@ -21,13 +21,14 @@ TEST(CliSaveLoad, SaveAndLoadByPathWithoutAnUndoStep) {
     const std::size_t depth = app.session().undo_depth();
 
     app.handle(":laden " + path);
-    EXPECT_TRUE(env.out.lines.empty());
+    EXPECT_EQ(env.out.take(), "Geladen: " + path + " (1 Kämpfer, Kampfrunde 1).\n");
     EXPECT_EQ(app.session().undo_depth(), depth);
     ASSERT_EQ(app.session().list().combatants.size(), 1u);
     EXPECT_TRUE(app.session().list().combatants.at(1).belongs_to(&app.session().list()));
 
     // Undo after a load returns to the state before the last command before it.
     app.handle("back");
+    EXPECT_EQ(env.out.take(), "Stelle vorherigen Zustand wieder her.\nZurückgenommen: add Kunar 8\n");
     EXPECT_EQ(app.session().list().combatants.size(), 1u);
     EXPECT_EQ(app.session().list().combatants.at(1).name, "Hagen");
 }

@@ -69,8 +69,11 @@ TEST(Session, ThreeLinesThreeUndosAndAFourthDoesNothing) {
     EXPECT_FALSE(s.list().set);
     EXPECT_FALSE(s.undo());
     EXPECT_EQ(renders, 3); // undo always renders, even a list that never held a fighter
-    EXPECT_EQ(env.out.take(), "Stelle vorherigen Zustand wieder her.\nStelle vorherigen Zustand wieder her.\n"
-                              "Stelle vorherigen Zustand wieder her.\n");
+    // Each step names the line it takes back, the newest first.
+    EXPECT_EQ(env.out.take(), "Stelle vorherigen Zustand wieder her.\nZurückgenommen: ini1 5\n"
+                              "Stelle vorherigen Zustand wieder her.\nZurückgenommen: kr\n"
+                              "Stelle vorherigen Zustand wieder her.\nZurückgenommen: add Ulf 10\n"
+                              "Es gibt nichts mehr zurückzunehmen.\n");
     // The restored fighters point to the live list.
     s.do_it("add Ida 8");
     for (auto& [slot, c] : s.list().combatants)

@@ -476,11 +476,11 @@ TEST_F(PanelTest, TheEchoStandsBeforeTheResultAndTheEmptyLine) {
     EXPECT_EQ(rolled.substr(rolled.size() - 2), "\n\n");
     EXPECT_EQ(std::count(rolled.begin(), rolled.end(), '\n'), 3) << rolled;
 
-    // After a click into the text the echo goes in there; the result goes to the end.
+    // After a click into the text the echo and the result still go to the end.
     app().statusframe()->text_ctrl_1->SetInsertionPoint(0);
     const std::string before = messages();
     press(p.kr_button);
-    EXPECT_EQ(messages(), "kr\n" + before + "Neue Kamprunde (2)\n\n");
+    EXPECT_EQ(messages(), before + "kr\nNeue Kamprunde (2)\n\n");
 }
 
 TEST_F(PanelTest, PendingManeuversBelongToTheirRow) {
@@ -721,8 +721,8 @@ TEST_F(PanelTest, TheWholeFightIsClearedOnlyAfterYes) {
 
 TEST_F(PanelTest, BackIsTheUndoStepWithoutDoIt) {
     ControlFrame& p = panel();
-    press(p.back_button); // nothing to undo: only the echo
-    EXPECT_EQ(messages(), "back\n");
+    press(p.back_button); // nothing to undo, and it says so
+    EXPECT_EQ(messages(), "back\nEs gibt nichts mehr zurückzunehmen.\n");
     EXPECT_EQ(depth(), 0u);
     EXPECT_TRUE(app().history().empty());
 
@@ -732,7 +732,7 @@ TEST_F(PanelTest, BackIsTheUndoStepWithoutDoIt) {
     ASSERT_EQ(app().list1().combatants.size(), 1u);
     new_messages();
     press(p.back_button);
-    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\nZurückgenommen: add Hagen 12\n");
     EXPECT_TRUE(app().list1().combatants.empty());
     EXPECT_EQ(app().history(), Session::History{"add Hagen 12"});
     EXPECT_EQ(depth(), 0u);
@@ -766,12 +766,12 @@ protected:
     void expect_same_as_typed(const std::string& line, const std::function<void(ControlFrame&)>& compose) {
         set_scene();
         enter(line);
-        const std::string typed = new_messages();
+        const std::string typed = new_messages(); // echoed as the panel's lines are
         const std::string typed_page = page();
         set_scene();
         compose(panel());
         EXPECT_EQ(last_line(), line);
-        EXPECT_EQ(new_messages(), line + "\n" + typed);
+        EXPECT_EQ(new_messages(), typed);
         EXPECT_EQ(page(), typed_page);
         EXPECT_EQ(typed.find(UNKNOWN), std::string::npos) << line << ":\n" << typed;
     }
@@ -869,7 +869,7 @@ TEST_F(PanelEffectTest, AShotAsTyped) {
 TEST_F(PanelEffectTest, EveryShotZoneComposesALineTheRangedReaderTakes) {
     set_scene();
     enter("3 20 k rü"); // the back is no zone of a shot
-    EXPECT_EQ(new_messages(), UNKNOWN + "\n");
+    EXPECT_EQ(new_messages(), "3 20 k rü\n" + UNKNOWN + "\n");
     ControlFrame& p = panel();
     choose_fighter(p.fernkampf_char, 3);
     set(p.distanz, "20");

@@ -133,16 +133,16 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
 
 TEST_F(DeskTest, EmptyLineLeavesAHistoryEntryAndAnEmptyLineButNoStep) {
     enter("");
-    EXPECT_EQ(messages(), "\n");
+    EXPECT_EQ(messages(), "\n\n"); // its echo and the empty line
     EXPECT_EQ(depth(), 0u);
     EXPECT_EQ(app().history(), Session::History{""});
     EXPECT_EQ(page(), " "); // no fighter was ever added
     EXPECT_EQ(shown_line(), "");
 }
 
-TEST_F(DeskTest, BackAtStartOnlyClearsTheLine) {
+TEST_F(DeskTest, BackAtStartSaysThatNothingIsLeft) {
     enter("back");
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages(), "back\nEs gibt nichts mehr zurückzunehmen.\n");
     EXPECT_EQ(shown_line(), "");
     EXPECT_TRUE(app().history().empty());
     EXPECT_EQ(depth(), 0u);
@@ -159,7 +159,7 @@ TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
     EXPECT_EQ(depth(), 3u);
 
     enter("back");
-    EXPECT_EQ(new_messages(), "Stelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\nZurückgenommen: kr\n");
     EXPECT_EQ(app().list1().round_counter, 1);
     EXPECT_EQ(app().list1().combatants.size(), 2u);
     EXPECT_EQ(page(), app().list1().get_status());
@@ -167,7 +167,7 @@ TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     new_messages();
     enter("back");
-    EXPECT_EQ(new_messages(), "Stelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\nZurückgenommen: add Hagen 12\n");
     EXPECT_TRUE(app().list1().combatants.empty());
     EXPECT_FALSE(app().list1().set);
     // The restored list never held a fighter, and still the page is rendered from it.
@@ -175,7 +175,7 @@ TEST_F(DeskTest, ThreeLinesAndThreeUndosRestoreTheStart) {
     EXPECT_EQ(depth(), 0u);
 
     enter("back"); // nothing left to undo
-    EXPECT_EQ(new_messages(), "");
+    EXPECT_EQ(new_messages(), "back\nEs gibt nichts mehr zurückzunehmen.\n");
     // The undo word is never recorded.
     EXPECT_EQ(app().history(), (Session::History{"add Hagen 12", "add Ulf 8", "kr"}));
 }
@@ -185,7 +185,7 @@ TEST_F(DeskTest, BackWithABlankIsAnOrdinaryLine) {
     new_messages();
     enter("back ");
     EXPECT_EQ(new_messages(),
-              "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
+              "back \nDiesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n\n");
     EXPECT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().history().back(), "back ");
     EXPECT_EQ(depth(), 1u); // an unknown line changes nothing
@@ -449,8 +449,8 @@ TEST_F(DeskTest, LoadingAfterCommandsThenUndoReturnsToTheStateBeforeTheLastComma
     app().statusframe()->text_ctrl_1->SetInsertionPoint(0); // the user clicked into the text
     key(12);                                                // Ctrl+L
     EXPECT_TRUE(dialogs_->boxes.empty());
-    EXPECT_EQ(new_messages(), ""); // a load writes nothing and moves no insertion point
-    EXPECT_EQ(app().statusframe()->text_ctrl_1->GetInsertionPoint(), 0);
+    // The load names its file and what it held, at the end of the text.
+    EXPECT_EQ(new_messages(), "Geladen: " + one + " (1 Kämpfer, Kampfrunde 1).\n");
     ASSERT_EQ(app().list1().combatants.size(), 1u);
     EXPECT_EQ(app().list1().combatants.begin()->second.name, "Hagen");
     EXPECT_EQ(app().list1().round_counter, 1);
@@ -462,6 +462,7 @@ TEST_F(DeskTest, LoadingAfterCommandsThenUndoReturnsToTheStateBeforeTheLastComma
 
     // The undo step discards the loaded encounter: back to before "kr".
     enter("back");
+    EXPECT_EQ(new_messages(), "back\nStelle vorherigen Zustand wieder her.\nZurückgenommen: kr\n");
     EXPECT_EQ(app().list1().combatants.size(), 2u);
     EXPECT_EQ(app().list1().round_counter, 1);
     EXPECT_NE(shown_page().find("Ulf"), std::string::npos);
@@ -500,7 +501,8 @@ TEST_F(DeskTest, AClosedOverviewWindowIsNeverUsedAgain) {
     enter("add Hagen 12");
     enter("back");
     EXPECT_EQ(app().list1().combatants.size(), 0u);
-    EXPECT_EQ(new_messages(), "\nStelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(new_messages(),
+              "add Hagen 12\n\nback\nStelle vorherigen Zustand wieder her.\nZurückgenommen: add Hagen 12\n");
 }
 
 TEST_F(DeskTest, ShutdownRoutesOutputBackAndDestroysEveryWindow) {
@@ -518,29 +520,25 @@ TEST_F(DeskTest, ShutdownRoutesOutputBackAndDestroysEveryWindow) {
     boot(); // TearDown shuts down once more
 }
 
-TEST_F(DeskTest, MessagesGoInAtTheInsertionPointUntilACommandRuns) {
+TEST_F(DeskTest, EveryTextGoesToTheEndWhereverTheInsertionPointStands) {
     StatusFrame& status = *app().statusframe();
     enter("add Hagen 12");
     status.write("ein");
     status.write("e Zeile\n");
-    EXPECT_EQ(messages(), "\neine Zeile\n");
-    // A click into the text moves the insertion point; writing goes in there ...
+    EXPECT_EQ(messages(), "add Hagen 12\n\neine Zeile\n");
+    // A click into the text moves the insertion point; the typed line's echo, its
+    // output, error output (umlauts intact) and an add button's line all follow
+    // at the end, in the order they were written.
     status.text_ctrl_1->SetInsertionPoint(0);
-    std::cout << "Echo: kr\n";
-    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\n");
-    // ... but a command's own output goes to the end.
     enter("kr");
-    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\n");
-    // Error output lands there too, umlauts intact.
     std::cerr << "Würfel "
               << "fehlen\n";
-    EXPECT_EQ(messages(), "Echo: kr\n\neine Zeile\nNeue Kamprunde (2)\n\nWürfel fehlen\n");
-    // An add button writes at the insertion point; the undo word goes to the end first.
-    status.text_ctrl_1->SetInsertionPoint(0);
+    status.text_ctrl_1->SetInsertionPoint(3);
     press(main().button_1);
     enter("back");
-    EXPECT_EQ(messages(), "Bitte zuerst einen Einzelkämpfer auswählen.\nEcho: kr\n\neine Zeile\n"
-                          "Neue Kamprunde (2)\n\nWürfel fehlen\nStelle vorherigen Zustand wieder her.\n");
+    EXPECT_EQ(messages(), "add Hagen 12\n\neine Zeile\nkr\nNeue Kamprunde (2)\n\nWürfel fehlen\n"
+                          "Bitte zuerst einen Einzelkämpfer auswählen.\nback\nStelle vorherigen Zustand wieder her.\n"
+                          "Zurückgenommen: kr\n"); // the refused press left no step
 }
 
 TEST_F(DeskTest, AMissingRuleFileStopsTheStartWithItsName) {
@@ -724,7 +722,7 @@ TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
     start_with({});
     EXPECT_TRUE(dialogs_->questions.empty());
     for (const char* line : {"add Hagen 12", "add Kunar 9", "kr", "1 lang Zauber 3", "ini2 4"})
-        app().do_it(line);
+        app().enter(line);
     const std::string fight = encode_save(app().list1());
     EXPECT_EQ(app().journal().flush(), ""); // written behind the commands
     ASSERT_TRUE(fs::exists(journal));

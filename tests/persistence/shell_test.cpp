@@ -42,6 +42,34 @@ TEST(Shell, TheHistoryIsBrowsedOneEntryAtATimeAndStopsAtBothEnds) {
     EXPECT_EQ(e.shell.history_up(), "d");
 }
 
+TEST(Shell, EveryStepOfAnEchoedRunSaysWhatItDid) {
+    ShellEnv e;
+    e.shell.echo = true;
+    e.shell.refusal_line = [](AddRefusal, const std::string& name, const std::string&) { return "Kein " + name + "."; };
+    const std::string saved = (e.dir.path() / "kampf.thk").string();
+    e.shell.enter("add Ulf 10");
+    e.shell.enter("kr");
+    ASSERT_TRUE(e.shell.save(saved));
+    e.shell.enter("add Ida 8");
+    ASSERT_TRUE(e.shell.load(saved)); // no step of its own
+    e.shell.add_fighter("Niemand"); // refused: no step
+    for (double u : {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.7})
+        e.rng.push(u);
+    e.rng.push_die(6, 3);
+    e.shell.add_fighter("Wache");
+    for (int i = 0; i < 5; ++i)
+        e.shell.enter("back");
+    const std::string took = "back\nStelle vorherigen Zustand wieder her.\nZurückgenommen: ";
+    EXPECT_EQ(e.out.take(), "add Ulf 10\n\nkr\nNeue Kamprunde (2)\n\n"
+                            "Gespeichert: " + saved + " (1 Kämpfer, Kampfrunde 2).\n"
+                            "add Ida 8\n\n"
+                            "Geladen: " + saved + " (1 Kämpfer, Kampfrunde 2).\n"
+                            "Kein Niemand.\nHinzugefügt: 2 Wache.\n" +
+                            took + "Einzelkämpfer \"Wache\" hinzufügen\n" +
+                            took + "add Ida 8\n" + took + "kr\n" + took + "add Ulf 10\n"
+                            "back\nEs gibt nichts mehr zurückzunehmen.\n");
+}
+
 TEST(Shell, ARefusedAdditionSaysWhyAndLeavesNoUndoStep) {
     ShellEnv e;
     e.shell.refusal_line = [](AddRefusal why, const std::string& name, const std::string& count) {
@@ -86,7 +114,10 @@ TEST(Shell, AnEncounterLeftBehindIsSetAsideUntilRestoredOrDropped) {
     // The new run's own changes go to the recovery file, not over the old encounter.
     next.enter("add Kunar 9");
     EXPECT_EQ(next.journal().flush(), "");
+    e.out.lines.clear();
     ASSERT_TRUE(next.restore());
+    EXPECT_EQ(e.out.take(), "Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " + aside.string() +
+                                " (1 Kämpfer, Kampfrunde 2).\n");
     EXPECT_EQ(encode_save(next.list()), left);
     EXPECT_FALSE(next.left_behind());
     EXPECT_FALSE(std::filesystem::exists(aside));
