@@ -1,8 +1,8 @@
 #pragma once
 // The fixed keys of a fighter's record as types: attributes, modifiers, the action
-// budget, wound zones, the overall status and the posture. Each key set has one
-// name table; the save file, the messages and the reports use those names, the code
-// uses the enumerators, so a misspelt key no longer compiles.
+// budget, wound zones, the overall status, the posture, the weapon slots and the
+// arms. Each key set has one name table; the save file, the messages and the reports
+// use those names, the code uses the enumerators, so a misspelt key no longer compiles.
 
 #include <array>
 #include <cstddef>
@@ -38,6 +38,10 @@ enum class Overall {
 enum class Posture { standing, kneeling, lying, count };
 // The kind of a weapon record: close combat (natural weapons too) or ranged.
 enum class Reach { close, ranged, count };
+// The weapon slots of a non-player character: two sheaths, two hands and the belt.
+enum class Slot { rightholster, leftholster, right, left, side, count };
+// The arms, as commands and messages name them.
+enum class Arm { ra, la, count };
 // What the combat summary counts per fighter: rolls made and how many of them
 // succeeded, hit points announced, damage points and wounds taken.
 enum class Count {
@@ -98,6 +102,18 @@ template <> struct KeyNames<Reach> {
     static constexpr std::array<std::string_view, key_count<Reach>> names = {"close", "ranged"};
 };
 
+template <> struct KeyNames<Slot> {
+    static constexpr std::array<std::string_view, key_count<Slot>> names = {"rightholster", "leftholster", "right",
+                                                                            "left", "side"};
+};
+
+// Each arm's hand slot and the sheath that a draw into it takes first.
+template <> struct KeyNames<Arm> {
+    static constexpr std::array<std::string_view, key_count<Arm>> names = {"ra", "la"};
+    static constexpr std::array<Slot, key_count<Arm>> held = {Slot::right, Slot::left};
+    static constexpr std::array<Slot, key_count<Arm>> sheath = {Slot::rightholster, Slot::leftholster};
+};
+
 template <class E> constexpr std::string_view key_name(E e) {
     return KeyNames<E>::names[static_cast<std::size_t>(e)];
 }
@@ -118,6 +134,15 @@ template <class E> constexpr std::array<E, key_count<E>> all_keys() {
 }
 
 constexpr int severity(Overall s) { return KeyNames<Overall>::severity[static_cast<std::size_t>(s)]; }
+
+constexpr Slot hand_slot_of(Arm arm) { return KeyNames<Arm>::held[static_cast<std::size_t>(arm)]; }
+constexpr Slot sheath_of(Arm arm) { return KeyNames<Arm>::sheath[static_cast<std::size_t>(arm)]; }
+// Whether the slot is a hand; every other slot holds a weapon to be drawn.
+constexpr bool in_hand(Slot slot) {
+    for (Arm arm : all_keys<Arm>())
+        if (hand_slot_of(arm) == slot) return true;
+    return false;
+}
 
 // One value per key of a fixed key set, held in place (no heap).
 template <class E, class T> class KeyArray {

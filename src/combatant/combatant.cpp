@@ -8,11 +8,6 @@
 
 namespace tharnok {
 
-std::string wepkey_str(const WepKey& k) {
-    if (const auto* i = std::get_if<std::int64_t>(&k)) return std::to_string(*i);
-    return std::get<std::string>(k);
-}
-
 combatant::combatant(Surroundings& around, const std::string& filename, const std::string& name_arg,
                      const std::string& ini, const Scalar& extra_arg) {
     list_ = &around; // generation below already prints and rolls through its services
@@ -141,7 +136,7 @@ bool combatant::check_sf(std::string_view sf) const {
 
 bool combatant::check_pw() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = weapon_at(std::string("left"));
+    const Weapon* l = weapon_at(Slot::left);
     // A ranged weapon (or nothing) in the left hand has no parrying values: no parrying weapon.
     if (!l || !l->PW) return false;
     return (*l->PW)[0] != Num(-20) && (check_sf("Parierwaffen I") || check_sf("Parierwaffen II"));
@@ -149,7 +144,7 @@ bool combatant::check_pw() const {
 
 bool combatant::check_bk() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = weapon_at(std::string("left"));
+    const Weapon* l = weapon_at(Slot::left);
     if (!l) return false;
     return l->name != "-" && l->type != "Schild" &&
            (check_sf("Linkhand") || check_sf("Beidhändiger Kampf I") || check_sf("Beidhändiger Kampf II"));
@@ -157,7 +152,7 @@ bool combatant::check_bk() const {
 
 bool combatant::check_sk() const {
     if (beast || !combatstatus.la) return false;
-    const Weapon* l = weapon_at(std::string("left"));
+    const Weapon* l = weapon_at(Slot::left);
     if (!l) return false;
     return l->type == "Schild" && !check_pw();
 }

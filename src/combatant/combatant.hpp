@@ -11,6 +11,7 @@
 #include "auxiliary/shared.hpp"
 #include "auxiliary/keys.hpp"
 #include "combatant/roll.hpp"
+#include "combatant/slots.hpp"
 #include "combatant/surroundings.hpp"
 
 #include <cstdint>
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace tharnok {
-
-// Key of a weapon slot: a text for a non-player character ("right" ...), a whole
-// number for a beast's natural weapons (1, 2, 3 ...).
-using WepKey = std::variant<std::int64_t, std::string>;
-std::string wepkey_str(const WepKey& k);
 
 using NumMap = std::map<std::string, Num>;
 
@@ -63,9 +59,6 @@ struct Status {
     SharedOpt<Onstore> onstore;
     friend bool operator==(const Status&, const Status&) = default;
 };
-
-// The weapon slots of a non-player character.
-inline const std::vector<std::string> WEAPON_SLOTS = {"rightholster", "leftholster", "right", "left", "side"};
 
 using Attributes = KeyArray<Attr, Num>;
 using Actions = KeyArray<Act, Num>;
@@ -244,7 +237,7 @@ public:
     static constexpr std::int64_t MAX_COUNT = 10000;
     // Rolls and announces the damage of one hit by this fighter. `hitzone` and
     // `distance` are texts, or 0 for none (0 or "0" as zone: rolled with a w20);
-    // `weapon` absent: 1 for a beast, "right" otherwise.
+    // `weapon` absent: 1 for a beast, the right hand otherwise.
     void do_tp(Num mod = Num(0), Num multi = Num(1), const Scalar& hitzone = Num(0), bool star = false,
                Num autowounds = Num(0), bool sp = false, const Scalar& distance = Num(0),
                const std::optional<WepKey>& weapon = std::nullopt);
@@ -290,7 +283,7 @@ public:
     // ---- weapons in hand and abilities (weapons.cpp) ----
     void do_weapondraw(Num actions = Num(1), const std::string& hand = "ra");
     void _onstore_equip_weapon(const Onstore& store);
-    void force_weapondrop(Num mod = Num(0), const std::string& weapon = "right");
+    void force_weapondrop(Num mod = Num(0), Slot weapon = Slot::right);
     void force_knockdown(Num mod = Num(0), Num damage = Num(0));
     void do_bladestorm();
     void do_bladewall();

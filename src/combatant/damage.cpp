@@ -53,9 +53,9 @@ Num combatant::roll_weapon_tp(const Weapon& w) {
 void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num autowounds, bool sp,
                       const Scalar& distance, const std::optional<WepKey>& weapon) {
     const std::string word = sp ? "SP" : "TP";
-    const WepKey key = weapon ? *weapon : (beast ? WepKey(std::int64_t{1}) : WepKey(std::string("right")));
+    const WepKey key = weapon ? *weapon : (beast ? WepKey(std::int64_t{1}) : WepKey(Slot::right));
     auto it = wep.find(key);
-    if (it == wep.end()) throw DataError(name + " hat keine Waffe unter " + wepkey_str(key) + ".");
+    if (it == wep.end()) throw DataError(name + " hat keine Waffe unter " + key.str() + ".");
     const Weapon& w = it->second;
 
     Num damage = roll_weapon_tp(w);

@@ -45,11 +45,11 @@ void generate_npc(combatant& c, const std::string& filename) {
             f["attributes"].fail("Im Abschnitt \"attributes\" fehlt " + key_str(code) + ".");
 
     c.wep.clear();
-    c.wep[std::string("rightholster")] = get_wep(rng, data, c.out(), f["rightwep"]);
-    c.wep[std::string("leftholster")] = get_wep(rng, data, c.out(), f["leftwep"]);
-    c.wep[std::string("right")] = data.weplookup("-");
-    c.wep[std::string("left")] = data.weplookup("-");
-    c.wep[std::string("side")] = get_sidewep(rng, data, f["sidewep"]);
+    c.wep[Slot::rightholster] = get_wep(rng, data, c.out(), f["rightwep"]);
+    c.wep[Slot::leftholster] = get_wep(rng, data, c.out(), f["leftwep"]);
+    c.wep[Slot::right] = data.weplookup("-");
+    c.wep[Slot::left] = data.weplookup("-");
+    c.wep[Slot::side] = get_sidewep(rng, data, f["sidewep"]);
 
     c.armor = get_armor(rng, data, f["armor"], f["morearmor"]);
     c.charmods = get_mods(rng, f["charmods"]);
@@ -162,7 +162,7 @@ Num combatant::inidice() {
 Num combatant::get_initiative() {
     if (!inibasis.is_num()) throw InternalError("initiative base of a generated fighter is no number");
     Num ini = inibasis.num() + inidice();
-    if (const Weapon* right = weapon_at(std::string("right"))) ini += right->INI;
+    if (const Weapon* right = weapon_at(Slot::right)) ini += right->INI;
     return ini;
 }
 
@@ -213,8 +213,8 @@ void combatant::verifysf() {
 Num combatant::get_atbias() {
     double bias = rng().normal(0.0, 0.5);
     if (check_sf("Gegenhalten")) bias += rng().normal(1.5, 0.5);
-    const Weapon* lh = weapon_at(std::string("leftholster"));
-    const Weapon* rh = weapon_at(std::string("rightholster"));
+    const Weapon* lh = weapon_at(Slot::leftholster);
+    const Weapon* rh = weapon_at(Slot::rightholster);
     const bool one_handed = rh && rh->hands && *rh->hands == "e";
     if (lh && one_handed && lh->type == "Schild") {
         if (check_sf("Schildkampf II"))

@@ -58,11 +58,11 @@ std::string combatant::resolve_hand(std::string_view hand) const {
 }
 
 WepKey combatant::hand_slot(std::string_view hand) const {
-    if (hand == "ra") return std::string("right");
-    if (hand == "la") return std::string("left");
+    if (hand == "ra") return Slot::right;
+    if (hand == "la") return Slot::left;
     auto n = parse_int(hand);
     if (!n) throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
-    return *n;
+    return WepKey(*n);
 }
 
 const Weapon* combatant::hand_weapon(const std::string& hand) const {
@@ -318,7 +318,7 @@ void combatant::blooper(const WepKey& weapon) {
     const int b = w6(rng());
     const int sum = a + b;
     const Weapon* w = weapon_at(weapon);
-    if (!w) throw InternalError(name + " has no weapon under " + wepkey_str(weapon));
+    if (!w) throw InternalError(name + " has no weapon under " + weapon.str());
     auto self_hit = [this, w](Num factor) {
         const Num damage = roll_weapon_tp(*w) * factor;
         get_tp(damage, "n");

@@ -9,8 +9,6 @@ namespace tharnok {
 
 namespace {
 
-const WepKey RIGHT = std::string("right");
-
 bool no_zone(const Scalar& hitzone) { return hitzone.is("0") || (hitzone.is_num() && hitzone.num() == Num(0)); }
 
 int zone_difficulty(const Scalar& hitzone) {
@@ -42,7 +40,7 @@ Num loading_time(const Weapon& w) {
 } // namespace
 
 const Weapon* combatant::ranged_weapon() const {
-    const Weapon* w = weapon_at(RIGHT);
+    const Weapon* w = weapon_at(Slot::right);
     if (w && w->is_ranged()) return w;
     say("%s hat keine Fernkampfwaffe in der rechten Hand.", {name});
     return nullptr;
@@ -92,7 +90,7 @@ std::optional<combatant::Aim> combatant::start_rangedAttack(const Scalar& hitzon
 
 std::string combatant::get_distance(const WepKey& weapon, Num distance) const {
     const Weapon* w = weapon_at(weapon);
-    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {name, wepkey_str(weapon)}));
+    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {name, weapon.str()}));
     const std::vector<Num>& bounds = range_bounds(*w);
     std::size_t cls = 0;
     while (cls < RANGE_CLASSES.size() && !(distance < bounds[cls]))
@@ -110,7 +108,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     if (!fit_to_shoot(*this)) return RollResult::nan();
     Num range_diff = Num(0), size_diff = Num(0), zone_diff = Num(0), call_diff = Num(0), carry = Num(0);
     if (distance != Num(0)) {
-        const std::string cls = get_distance(RIGHT, distance);
+        const std::string cls = get_distance(Slot::right, distance);
         if (cls == "nan") {
             out().line("Das Ziel liegt ausserhalb der Reichweite.");
             return RollResult::nan();
@@ -148,7 +146,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
         mods[Mod::nextmod] = Num(0);
     } else {
         say("%s trifft nicht mit dem %s!", {name, weapon_name});
-        if (roll == 20 && effective - Num(w20(rng())) < Num(0)) blooper(RIGHT);
+        if (roll == 20 && effective - Num(w20(rng())) < Num(0)) blooper(Slot::right);
         mods[Mod::nextmod] = -carry;
     }
     debug_probe("FK", value - noted, noted, effective, Num(roll));

@@ -131,14 +131,14 @@ combatant::OverviewRow combatant::overview_row() const {
         r.pa = rnd(get_pavalue("1"));
         bool first = true;
         for (const auto& [key, w] : wep) {
-            if (!std::holds_alternative<std::int64_t>(key)) continue;
+            if (!key.natural()) continue;
             OverviewRow::Item item{w.name, false, std::nullopt};
             if (!first) item.at = w.AT ? rnd(*w.AT) : 0;
             r.weapons.push_back(item);
             first = false;
         }
     } else {
-        const Weapon* rh = weapon_at(std::string("right"));
+        const Weapon* rh = weapon_at(Slot::right);
         r.ranged = rh && rh->is_ranged();
         if (r.ranged) {
             r.fk = rnd(get_rangevalue("ra"));
@@ -150,12 +150,12 @@ combatant::OverviewRow combatant::overview_row() const {
         if (holds(rh)) {
             r.weapons.push_back({rh->name, false, std::nullopt});
         } else {
-            const Weapon* sheath = weapon_at(std::string("rightholster"));
+            const Weapon* sheath = weapon_at(Slot::rightholster);
             r.weapons.push_back({sheath ? sheath->name : "-", true, std::nullopt});
         }
-        if (const Weapon* lh = weapon_at(std::string("left")); holds(lh))
+        if (const Weapon* lh = weapon_at(Slot::left); holds(lh))
             r.weapons.push_back({lh->name, false, std::nullopt});
-        if (const Weapon* ls = weapon_at(std::string("leftholster")); holds(ls))
+        if (const Weapon* ls = weapon_at(Slot::leftholster); holds(ls))
             r.weapons.push_back({ls->name, true, std::nullopt});
     }
     auto names = armor_names(*this);
@@ -249,16 +249,17 @@ void combatant::write_weapons() const {
         // A beast has no hands or sheaths: its natural weapons by the numbers that
         // an attack names ("3 2" attacks with weapon 2).
         for (const auto& [key, w] : wep)
-            if (!w.empty_hand()) text += fmt("Natürliche Waffe %s : %s \n", {wepkey_str(key), w.name});
+            if (!w.empty_hand()) text += fmt("Natürliche Waffe %s : %s \n", {key.str(), w.name});
         out().line(text);
         return;
     }
-    static const std::vector<std::pair<std::string, std::string>> slots = {
-        {"right", "Rechte Hand : %s \n"},
-        {"left", "Linke Hand : %s \n"},
-        {"rightholster", "Rechte Scheide : %s \n"},
-        {"leftholster", "Linke Scheide : %s\n"},
-        {"side", "Gürtel : %s\n"}};
+    static constexpr std::array<std::pair<Slot, std::string_view>, key_count<Slot>> slots = {{
+        {Slot::right, "Rechte Hand : %s \n"},
+        {Slot::left, "Linke Hand : %s \n"},
+        {Slot::rightholster, "Rechte Scheide : %s \n"},
+        {Slot::leftholster, "Linke Scheide : %s\n"},
+        {Slot::side, "Gürtel : %s\n"},
+    }};
     for (const auto& [key, format] : slots)
         if (const Weapon* w = weapon_at(key); holds(w)) text += fmt(format, {w->name});
     out().line(text);

@@ -20,11 +20,11 @@ Num pair_at(const std::optional<NumPair>& p, std::size_t i) { return p ? (*p)[i]
 
 const Weapon& slot(const combatant& c, const WepKey& key) {
     const Weapon* w = c.weapon_at(key);
-    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {c.name, wepkey_str(key)}));
+    if (!w) throw InternalError(fmt("%s hat keine Waffe unter \"%s\".", {c.name, key.str()}));
     return *w;
 }
-const Weapon& right(const combatant& c) { return slot(c, std::string("right")); }
-const Weapon& left(const combatant& c) { return slot(c, std::string("left")); }
+const Weapon& right(const combatant& c) { return slot(c, Slot::right); }
+const Weapon& left(const combatant& c) { return slot(c, Slot::left); }
 
 bool two_handed(const Weapon& w) { return !w.hands || w.hands->find('e') == std::string::npos; }
 

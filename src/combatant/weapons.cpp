@@ -9,24 +9,21 @@ namespace tharnok {
 
 namespace {
 
-bool valid_hand_slot(const std::string& s) { return s == "right" || s == "left"; }
-bool valid_source_slot(const std::string& s) { return s == "rightholster" || s == "leftholster" || s == "side"; }
-
-const Weapon& slot_of(const combatant& c, const std::string& slot) {
-    const Weapon* w = c.weapon_at(WepKey(slot));
-    if (!w) throw InternalError(c.name + " has no weapon slot " + slot);
+const Weapon& slot_of(const combatant& c, Slot slot) {
+    const Weapon* w = c.weapon_at(slot);
+    if (!w) throw InternalError(c.name + " has no weapon slot " + key_str(slot));
     return *w;
 }
 
 // The slot for writing: the weapon table becomes the fighter's own.
-Weapon& slot_ref(combatant& c, const std::string& slot) {
+Weapon& slot_ref(combatant& c, Slot slot) {
     slot_of(c, slot);
-    return c.wep[WepKey(slot)];
+    return c.wep[slot];
 }
 
 // Moves the weapon of `from` into `to`. What the hand held goes back where the new
 // weapon came from, so that drawing into a full hand loses nothing.
-const Weapon& equip(combatant& c, const std::string& to, const std::string& from) {
+const Weapon& equip(combatant& c, Slot to, Slot from) {
     Weapon& hand = slot_ref(c, to);
     Weapon& source = slot_ref(c, from);
     Weapon held = std::move(hand);
@@ -38,7 +35,7 @@ const Weapon& equip(combatant& c, const std::string& to, const std::string& from
 } // namespace
 
 const Weapon& combatant::right_hand() const {
-    const Weapon* w = beast ? (wep.empty() ? nullptr : &wep.begin()->second) : weapon_at(std::string("right"));
+    const Weapon* w = beast ? (wep.empty() ? nullptr : &wep.begin()->second) : weapon_at(Slot::right);
     if (!w) throw InternalError(name + " has no right hand");
     return *w;
 }
@@ -46,13 +43,14 @@ const Weapon& combatant::right_hand() const {
 void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
     if (is_pc()) return;
     if (beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
-    const std::string slot = hand == "la" ? "left" : "right";
-    if (hand == "la") {
-        const Weapon& r = slot_of(*this, "right");
+    const Arm arm = hand == "la" ? Arm::la : Arm::ra;
+    const Slot slot = hand_slot_of(arm);
+    if (arm == Arm::la) {
+        const Weapon& r = slot_of(*this, Slot::right);
         if (r.hands && *r.hands == "z") return say("%s hat schon eine Zweihandwaffe in der Hand.", {name});
     }
-    std::string source = hand == "la" ? "leftholster" : "rightholster";
-    if (slot_of(*this, source).empty_hand()) source = "side";
+    Slot source = sheath_of(arm);
+    if (slot_of(*this, source).empty_hand()) source = Slot::side;
     if (slot_of(*this, source).empty_hand()) return say("%s hat keine Waffe zum ziehen.", {name});
 
     if (check_sf("Schnellziehen")) actions_needed -= Num(1);
@@ -73,24 +71,26 @@ void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
         say("%s zieht seine Waffe.", {name});
     } else if (actions_needed > Num(1)) {
         do_ongoing("Waffe ziehen", actions_needed,
-                   Onstore{"equip_weapon", {{"weapon", Scalar(slot)}, {"switchweapon", Scalar(source)}}});
+                   Onstore{"equip_weapon",
+                           {{"weapon", Scalar(key_str(slot))}, {"switchweapon", Scalar(key_str(source))}}});
     }
     // 0 actions here (quick draw asked for 0, no free action left): nothing is drawn.
 }
 
 void combatant::_onstore_equip_weapon(const Onstore& store) {
-    auto text = [&store](const char* key) {
+    auto slot = [&store](const char* key) {
         auto it = store.args.find(key);
-        return it != store.args.end() && it->second.is_text() ? it->second.text() : std::string();
+        return it != store.args.end() && it->second.is_text() ? key_from_name<Slot>(it->second.text())
+                                                               : std::nullopt;
     };
-    const std::string to = text("weapon");
-    const std::string from = text("switchweapon");
-    if (beast || !valid_hand_slot(to) || !valid_source_slot(from))
+    const auto to = slot("weapon");
+    const auto from = slot("switchweapon");
+    if (beast || !to || !in_hand(*to) || !from || in_hand(*from))
         throw InternalError("invalid deferred weapon draw for " + name);
-    change_ini(equip(*this, to, from).INI);
+    change_ini(equip(*this, *to, *from).INI);
 }
 
-void combatant::force_weapondrop(Num mod, const std::string& weapon) {
+void combatant::force_weapondrop(Num mod, Slot weapon) {
     if (beast) return say("%s ist ein Tier und kann nicht entwaffnet werden.", {name});
     // An empty hand has nothing to lose; "-" must never reach the ground.
     if (slot_of(*this, weapon).empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});

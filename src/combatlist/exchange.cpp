@@ -36,7 +36,7 @@ void combatlist::all_ready() {
         if (!it->second.show || it->second.beast || !it->second.NSC) continue;
         combatant& c = combatants.edit(it);
         c.do_weapondraw(Num(0), "ra");
-        const Weapon* left_sheath = c.weapon_at(std::string("leftholster"));
+        const Weapon* left_sheath = c.weapon_at(Slot::leftholster);
         if (left_sheath && !left_sheath->empty_hand()) c.do_weapondraw(Num(0), "la");
     }
     start_round();

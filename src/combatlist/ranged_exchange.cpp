@@ -83,8 +83,8 @@ void combatlist::resolve_ranged(std::int64_t fighter, Num distance, const std::s
     }
     const RollResult result = shooter->do_rangedAttack(distance, size, hitzone, call, mod);
     if (!result.success()) return;
-    const WepKey right = std::string("right");
-    const Scalar range = distance != Num(0) ? Scalar(shooter->get_distance(right, distance)) : Scalar(Num(0));
+    const Scalar range =
+        distance != Num(0) ? Scalar(shooter->get_distance(Slot::right, distance)) : Scalar(Num(0));
     shooter->do_tp(call, result.is_perfect() ? Num(2) : Num(1), hitzone, false, Num(0), false, range);
 }
 

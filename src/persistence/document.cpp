@@ -24,6 +24,22 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+std::string key_text(const DictKey& k) {
+    if (const auto* i = std::get_if<std::int64_t>(&k)) return std::to_string(*i);
+    return std::get<std::string>(k);
+}
+
+// The slots in hand, or the others, as a message lists them: "'right' or 'left'".
+std::string slot_list(bool held) {
+    std::vector<std::string> names;
+    for (Slot s : all_keys<Slot>())
+        if (in_hand(s) == held) names.push_back(squote(key_str(s)));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 // ---- writing ----
 
 json num_to_json(Num n) {
@@ -326,7 +342,7 @@ Armor read_armor(const json& v) {
 CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
     const std::string what = "Field 'combatstatus'";
     auto text_entry = [&](const char* k) -> const json& {
-        auto it = d.find(WepKey(std::string(k)));
+        auto it = d.find(DictKey(std::string(k)));
         if (it == d.end()) fail(what + " is missing key " + squote(k) + ".");
         return it->second;
     };
@@ -352,43 +368,64 @@ CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
     return cs;
 }
 
+// The key of a weapon as the file gives it: a beast's number, or a slot by its name.
+std::optional<WepKey> weapon_key(const DictKey& k) {
+    if (const auto* i = std::get_if<std::int64_t>(&k)) return WepKey(*i);
+    if (auto slot = key_from_name<Slot>(std::get<std::string>(k))) return WepKey(*slot);
+    return std::nullopt;
+}
+
+DictKey dict_key(const WepKey& k) {
+    if (auto i = k.natural()) return *i;
+    return k.str();
+}
+
 std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) {
     std::map<WepKey, Weapon> out;
-    for (const auto& [k, v] : d)
-        out[k] = read_weapon(v, wepkey_str(k));
+    // The first name that is no slot (texts follow the numbers, in order): refused
+    // where a slot of the wrong kind would be, after every weapon was read.
+    std::optional<std::string> foreign;
+    for (const auto& [k, v] : d) {
+        Weapon w = read_weapon(v, key_text(k));
+        if (auto key = weapon_key(k))
+            out.insert_or_assign(*key, std::move(w));
+        else if (!foreign)
+            foreign = std::get<std::string>(k);
+    }
     if (beast) {
         // Every attack of a beast and its overview row use its first natural weapon.
-        if (out.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
+        if (d.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
+        const std::string gaps = "Field 'wep' of a beast must hold natural weapons numbered 1 to n without gaps.";
         std::int64_t expect = 1;
         for (const auto& [k, w] : out) {
-            const auto* i = std::get_if<std::int64_t>(&k);
-            if (!i || *i != expect)
-                fail("Field 'wep' of a beast must hold natural weapons numbered 1 to n without "
-                     "gaps.");
-            if (w.is_ranged())
-                fail("Weapon " + squote(wepkey_str(k)) + " of a beast must be a close weapon.");
+            if (k.natural() != expect) fail(gaps);
+            if (w.is_ranged()) fail("Weapon " + squote(k.str()) + " of a beast must be a close weapon.");
             // A lost natural weapon is a no-weapon record, which has no attack value.
             if (!w.AT && !w.empty_hand())
-                fail("Weapon " + squote(wepkey_str(k)) + " is missing key 'AT' that a natural weapon needs.");
+                fail("Weapon " + squote(k.str()) + " is missing key 'AT' that a natural weapon needs.");
             ++expect;
         }
+        if (foreign) fail(gaps);
     } else if (nsc) {
-        for (const auto& s : WEAPON_SLOTS)
-            if (!out.count(WepKey(s)))
-                fail("Field 'wep' is missing the slot " + squote(s) + " of a non-player character.");
+        for (Slot s : all_keys<Slot>())
+            if (!out.count(s))
+                fail("Field 'wep' is missing the slot " + squote(key_str(s)) + " of a non-player character.");
+        auto refuse = [](const std::string& key) {
+            fail("Field 'wep' holds the slot " + squote(key) + " that a non-player character does not have.");
+        };
         for (const auto& [k, w] : out)
-            if (!std::holds_alternative<std::string>(k) || !contains(WEAPON_SLOTS, std::get<std::string>(k)))
-                fail("Field 'wep' holds the slot " + squote(wepkey_str(k)) +
-                     " that a non-player character does not have.");
+            if (!k.slot()) refuse(k.str());
+        if (foreign) refuse(*foreign);
         // The overview row and every attack and parade read the skill of a weapon in
         // hand, and a draw brings a sheathed or belt weapon into a hand.
-        for (const auto& slot : WEAPON_SLOTS) {
-            const Weapon& w = out.at(WepKey(slot));
+        for (Slot slot : all_keys<Slot>()) {
+            const Weapon& w = out.at(slot);
             if (w.empty_hand() || w.skill) continue;
-            if (slot == "right" || slot == "left")
-                fail("Weapon " + squote(slot) + " is held in hand but names no 'skill'.");
-            fail("Weapon " + squote(slot) + " can be drawn into a hand but names no 'skill'.");
+            if (in_hand(slot)) fail("Weapon " + squote(key_str(slot)) + " is held in hand but names no 'skill'.");
+            fail("Weapon " + squote(key_str(slot)) + " can be drawn into a hand but names no 'skill'.");
         }
+    } else if (foreign) {
+        fail("Field 'wep' holds the slot " + squote(*foreign) + " that no fighter has.");
     }
     return out;
 }
@@ -413,7 +450,7 @@ std::string render_value(const json& v) {
 // ---- keyed-entry lists ----
 
 json _serialize_keyed_dict(const KeyedDict& mapping) {
-    std::vector<std::pair<WepKey, const json*>> entries;
+    std::vector<std::pair<DictKey, const json*>> entries;
     for (const auto& [k, v] : mapping)
         entries.emplace_back(k, &v);
     // "int" entries first, then "str"; within each by the key's text form, as text.
@@ -421,7 +458,7 @@ json _serialize_keyed_dict(const KeyedDict& mapping) {
         bool ai = std::holds_alternative<std::int64_t>(a.first);
         bool bi = std::holds_alternative<std::int64_t>(b.first);
         if (ai != bi) return ai;
-        return wepkey_str(a.first) < wepkey_str(b.first);
+        return key_text(a.first) < key_text(b.first);
     });
     json out = json::array();
     for (const auto& [k, v] : entries) {
@@ -448,7 +485,7 @@ KeyedDict _deserialize_keyed_dict(const json& value, const std::string& field) {
         if (!e.contains("key") || !e.contains("key_type") || !e.contains("value"))
             fail("Field " + f + " contains an incomplete mapping entry.");
         const json& type = e.at("key_type");
-        WepKey key;
+        DictKey key;
         if (type == "int")
             key = read_whole(e.at("key"), "A key of field " + f);
         else if (type == "str")
@@ -498,11 +535,12 @@ Onstore _deserialize_onstore_action(const json& value) {
         if (!arg(k).is_num() || arg(k).num() < Num(0)) fail(field(k) + " must be a number of at least 0.");
     };
     if (s.action == "equip_weapon") {
-        const Scalar& hand = arg("weapon");
-        if (!hand.is("right") && !hand.is("left")) fail(field("weapon") + " must be 'right' or 'left'.");
-        const Scalar& from = arg("switchweapon");
-        if (!from.is("rightholster") && !from.is("leftholster") && !from.is("side"))
-            fail(field("switchweapon") + " must be 'rightholster', 'leftholster' or 'side'.");
+        // Into a hand, from a slot that is none.
+        for (const auto& [k, held] : {std::pair{"weapon", true}, std::pair{"switchweapon", false}}) {
+            const Scalar& v = arg(k);
+            const auto slot = v.is_text() ? key_from_name<Slot>(v.text()) : std::nullopt;
+            if (!slot || in_hand(*slot) != held) fail(field(k) + " must be " + slot_list(held) + ".");
+        }
     } else if (s.action == "resolve_ranged") {
         const Scalar& f = arg("fighter");
         if (!f.is_num() || !f.num().is_int() || f.num() < Num(1))
@@ -559,20 +597,20 @@ namespace {
 
 json combatstatus_to_json(const CombatStatus& status) {
     KeyedDict cs;
-    cs[WepKey(std::string("overall"))] = key_str(status.overall);
-    cs[WepKey(std::string("body"))] = status.body;
-    cs[WepKey(std::string("ra"))] = status.ra;
-    cs[WepKey(std::string("la"))] = status.la;
-    cs[WepKey(std::string("posture"))] = key_str(status.posture);
+    cs[DictKey("overall")] = key_str(status.overall);
+    cs[DictKey("body")] = status.body;
+    cs[DictKey("ra")] = status.ra;
+    cs[DictKey("la")] = status.la;
+    cs[DictKey("posture")] = key_str(status.posture);
     for (const auto& [k, v] : status.attacks)
-        cs[WepKey(k)] = v;
+        cs[DictKey(k)] = v;
     return _serialize_keyed_dict(cs);
 }
 
 json weapons_to_json(const std::map<WepKey, Weapon>& weapons) {
     KeyedDict wep;
     for (const auto& [k, w] : weapons)
-        wep[k] = weapon_to_json(w);
+        wep[dict_key(k)] = weapon_to_json(w);
     return _serialize_keyed_dict(wep);
 }
 

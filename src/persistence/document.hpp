@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <variant>
 
 namespace tharnok {
 
@@ -32,8 +33,10 @@ inline constexpr std::int64_t MAX_ROUND = combatlist::MAX_ROUND;
 // Every other number of a fighter, whole or real, lies within ±MAX_SAVE.
 inline constexpr std::int64_t MAX_SAVE = MAX_SAVED_WHOLE;
 
+// A key of a keyed mapping: a whole number or a text.
+using DictKey = std::variant<std::int64_t, std::string>;
 // A mapping whose keys are whole numbers or texts ("combatstatus", "wep").
-using KeyedDict = std::map<WepKey, json>;
+using KeyedDict = std::map<DictKey, json>;
 
 json _serialize_keyed_dict(const KeyedDict& mapping);
 // `field` only names the field in messages.

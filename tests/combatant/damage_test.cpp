@@ -21,7 +21,7 @@ struct Damage : ::testing::Test {
     std::string said() { return env.out.take(); }
     // Three w20 that keep every point of the self-control test.
     void steady() { env.dice(20, {1, 1, 1}); }
-    Weapon& sword() { return ork->wep.mut().at(WepKey(std::string("right"))); }
+    Weapon& sword() { return ork->wep.mut().at(Slot::right); }
 };
 
 } // namespace
@@ -85,26 +85,26 @@ TEST_F(Damage, RangeClassBonusAndMinimumStrength) {
     Weapon bow = ranged("Kurzbogen", "Bogen", "Bogen");
     bow.TPplus = std::vector<Num>{Num(1), Num(1), Num(0), Num(-1), Num(-2)};
     bow.minKK = Num(10);
-    ork->wep[WepKey(std::string("left"))] = bow;
+    ork->wep[Slot::left] = bow;
     env.dice(6, {3});
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("w"),
-               WepKey(std::string("left")));
+               Slot::left);
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n");
     ork->attributes[Attr::KK] = Num(9.0);
     env.dice(6, {3});
     ork->do_tp(Num(0), Num(1), Scalar("die Brust"), false, Num(0), false, Scalar("sn"),
-               WepKey(std::string("left")));
+               Slot::left);
     EXPECT_EQ(said(), "Ork trifft für 6(6+0) TP in die Brust.\n"); // +1, then -2
     // The factor comes after both bonuses and before the added damage; the zone die
     // after the damage die.
     sword().TPKK = NumPair{Num(8), Num(1)};
     env.dice(6, {3});
     env.dice(20, {16});
-    ork->do_tp(Num(1), Num(2), Scalar(0), false, Num(0), false, Scalar("n"), WepKey(std::string("left")));
+    ork->do_tp(Num(1), Num(2), Scalar(0), false, Num(0), false, Scalar("n"), Slot::left);
     EXPECT_EQ(said(), "Ork trifft  perfekt für 13(12+1)x2 TP in die Brust.\n"); // (3+4+1-2)*2
     env.dice(6, {3});
     ork->do_tp(Num(1), Num(3), Scalar("den Kopf"), true, Num(0), false, Scalar("ew"),
-               WepKey(std::string("right")));
+               Slot::right);
     EXPECT_EQ(said(), "Ork trifft für 25(24+1) TP* in den Kopf.\n"); // (3+4+1)*3, the sword has no TP+
     EXPECT_EQ(env.rng.left(), 0u);
 }

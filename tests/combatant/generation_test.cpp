@@ -86,13 +86,13 @@ TEST(Generation, WorkedExampleKeepsValuesAndKinds) {
     EXPECT_TRUE(c.combatstatus.attacks.empty());
 
     EXPECT_EQ(c.wep.size(), 5u);
-    const Weapon& rh = c.wep.at(WepKey(std::string("rightholster")));
+    const Weapon& rh = c.wep.at(Slot::rightholster);
     EXPECT_EQ(rh.name, "Schwert");
     EXPECT_EQ(*rh.skill, "Schwerter");
-    EXPECT_EQ(c.wep.at(WepKey(std::string("leftholster"))).name, "-");
-    EXPECT_EQ(*c.wep.at(WepKey(std::string("leftholster"))).skill, "-");
-    EXPECT_FALSE(c.wep.at(WepKey(std::string("right"))).skill); // empty hands carry no skill
-    EXPECT_EQ(c.wep.at(WepKey(std::string("side"))).name, "Dolch");
+    EXPECT_EQ(c.wep.at(Slot::leftholster).name, "-");
+    EXPECT_EQ(*c.wep.at(Slot::leftholster).skill, "-");
+    EXPECT_FALSE(c.wep.at(Slot::right).skill); // empty hands carry no skill
+    EXPECT_EQ(c.wep.at(Slot::side).name, "Dolch");
     EXPECT_EQ(c.armor->name, TextOrList(List{"Gambeson"}));
     EXPECT_TRUE(c.armor->BE.same(Num(3.0)));
     EXPECT_TRUE(c.charmods->at("aumod").same(Num(2.0)));
@@ -199,8 +199,8 @@ TEST(Generation, AttackBiasFollowsSheathsAndAbilities) {
     for (const auto& k : cases) {
         DataEnv env;
         combatant c = Build::npc("Probe").ini(10.0).sfs(k.sfs).into(env.list);
-        c.wep[std::string("leftholster")] = env.data.weplookup(k.left);
-        c.wep[std::string("rightholster")] =
+        c.wep[Slot::leftholster] = env.data.weplookup(k.left);
+        c.wep[Slot::rightholster] =
             k.right == "Kurzbogen" ? env.data.rweplookup(k.right) : env.data.weplookup(k.right);
         Num bias = c.get_atbias();
         EXPECT_TRUE(bias.same(k.bias)) << k.left << " " << k.right << " " << bias.str();

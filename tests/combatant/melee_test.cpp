@@ -17,16 +17,16 @@ struct Melee : ::testing::Test {
     // "Wache": sword in the right hand (AT 12.0, PA 12.0), initiative 10.0.
     combatant& wache(std::vector<std::string> sfs = {}) {
         combatant& c = Build::npc("Wache").ini(10.0).sfs(std::move(sfs)).into(env);
-        give(c, "right", "Schwert");
+        give(c, Slot::right, "Schwert");
         c.skills = NumMap{{"Schwerter", Num(10.0)}, {"Dolche", Num(10.0)}, {"Schilde", Num(10.0)}};
         return c;
     }
-    void give(combatant& c, const std::string& slot, const std::string& weapon) {
+    void give(combatant& c, Slot slot, const std::string& weapon) {
         Weapon w = env.data.weplookup(weapon);
         if (weapon == "Schwert" || weapon == "Zweihänder") w.skill = "Schwerter";
         if (weapon == "Dolch") w.skill = "Dolche";
         if (weapon == "Holzschild") w.skill = "Schilde";
-        c.wep[WepKey(slot)] = w;
+        c.wep[slot] = w;
     }
     combatant& wolf() {
         Weapon bite = natural_weapon("Biss", 12);
@@ -99,7 +99,7 @@ TEST_F(Melee, ConvertedActionRaisesTheDifficultyNotTheCarryOver) {
 TEST_F(Melee, HandSwitches) {
     // Only an extra action left: the left hand attacks, whatever the command named.
     combatant& c = wache();
-    give(c, "left", "Dolch");
+    give(c, Slot::left, "Dolch");
     c.actions[Act::actions] = Num(0);
     c.actions[Act::exactions] = Num(1);
     env.dice(20, {19});
@@ -110,7 +110,7 @@ TEST_F(Melee, HandSwitches) {
     // A useless right arm moves the attack to the left hand; a beast keeps its number.
     env.fighters.clear();
     combatant& d = wache();
-    give(d, "left", "Dolch");
+    give(d, Slot::left, "Dolch");
     d.combatstatus.ra = false;
     env.dice(20, {19});
     d.do_attack("H");
@@ -143,7 +143,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
     for (const auto& k : cases) {
         env.fighters.clear();
         combatant& c = wache(k.sfs);
-        if (k.empty_hand) c.wep[WepKey(std::string("right"))] = env.data.weplookup("-");
+        if (k.empty_hand) c.wep[Slot::right] = env.data.weplookup("-");
         const Actions before = c.actions;
         EXPECT_EQ(c.do_attack(k.dk, k.maneuvers), k.result);
         EXPECT_EQ(said(), k.line);
@@ -166,7 +166,7 @@ TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
     for (const std::string dk : {"H", "N", "S", "P", "X"}) {
         env.fighters.clear();
         combatant& c = wache();
-        give(c, "left", "Holzschild");
+        give(c, Slot::left, "Holzschild");
         ASSERT_TRUE(c.check_sk());
         const Num value = c.get_pavalue("la");
         env.dice(20, {5});
@@ -182,7 +182,7 @@ TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
 
 TEST_F(Melee, ParadeWithAnExtraActionUsesTheLeftHand) {
     combatant& c = wache();
-    give(c, "left", "Dolch");
+    give(c, Slot::left, "Dolch");
     c.actions[Act::reactions] = Num(0);
     c.actions[Act::exactions] = Num(1);
     const Num value = c.get_pavalue("la");
@@ -313,10 +313,10 @@ TEST_F(Melee, EveryRowOfTheFumbleTable) {
         env.dice(6, {k.a, k.b});
         for (int d : k.damage_dice)
             env.dice(6, {d});
-        c.blooper(std::string("right"));
+        c.blooper(Slot::right);
         EXPECT_EQ(said(), k.lines) << k.a + k.b;
         EXPECT_EQ(c.status.initiative, Num(k.initiative)) << k.a + k.b;
-        EXPECT_EQ(c.wep.at(std::string("right")).name, k.weapon_kept ? "Schwert" : "-") << k.a + k.b;
+        EXPECT_EQ(c.wep.at(Slot::right).name, k.weapon_kept ? "Schwert" : "-") << k.a + k.b;
         EXPECT_EQ(env.ground, k.ground) << k.a + k.b;
         EXPECT_EQ(env.rng.left(), 0u);
     }

@@ -28,7 +28,7 @@ struct Shooting : ::testing::Test {
         weapon_type(env.data, "Bogen", "0");
         weapon_type(env.data, "Armbrust", "0");
         combatant& c = Build::npc("Jäger").ini(10.0).sfs(std::move(sfs)).into(env);
-        c.wep[std::string("right")] = bow(laden, type);
+        c.wep[Slot::right] = bow(laden, type);
         c.skills.mut()["Bogen"] = Num(skill);
         return c;
     }
@@ -83,14 +83,14 @@ TEST_F(Shooting, AimingNeedsAnAttackActionAndARangedWeapon) {
     EXPECT_EQ(env.out.take(), "Jäger hat keine passenden Angriffsaktionen mehr!\n");
     c.actions[Act::uactions] = Num(1);
     EXPECT_TRUE(c.start_rangedAttack(Num(0), Num(0), false));
-    c.wep[std::string("right")] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
+    c.wep[Slot::right] = melee("Säbel", "Säbel", "Säbel", 0.0, 0.0);
     EXPECT_FALSE(c.start_rangedAttack(Num(0), Num(0), false));
     EXPECT_EQ(env.out.take(), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
 }
 
 TEST_F(Shooting, RangeClassesAndTheStrengthBelowMinKK) {
     combatant& c = shooter();
-    const WepKey right = std::string("right");
+    const WepKey right = Slot::right;
     for (auto [metres, strong, weak] :
          std::vector<std::tuple<int, const char*, const char*>>{{0, "sn", "n"},
                                                                 {4, "sn", "n"},
@@ -251,7 +251,7 @@ TEST_F(Shooting, TheEndOfTheAimingAsksItsSurroundingsForTheShot) {
 
 TEST_F(Shooting, ShotWithoutARangedWeaponIsRefused) {
     combatant& c = shooter();
-    c.wep[std::string("right")] = no_weapon();
+    c.wep[Slot::right] = no_weapon();
     EXPECT_TRUE(c.do_rangedAttack(Num(10), "m", Num(0), Num(0), Num(0)).is_nan());
     EXPECT_EQ(env.out.take(), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
     EXPECT_EQ(c.actions[Act::actions], Num(1));

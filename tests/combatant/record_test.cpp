@@ -121,7 +121,7 @@ TEST(Posture, StandingUpAndKneelingAreShownAsTheyAre) {
 TEST(FightingStyles, ParryingShieldCountsAsParryingWeaponOnly) {
     Env env;
     combatant& c = Build::npc("Duellant").ini(12.0).sfs({"Parierwaffen I"}).into(env.list);
-    c.wep["left"] = melee("Buckler", "Schild", "Schilde", 0.0, 0.0, "e", 0.0, 1.0);
+    c.wep[Slot::left] = melee("Buckler", "Schild", "Schilde", 0.0, 0.0, "e", 0.0, 1.0);
     EXPECT_TRUE(c.check_pw());
     EXPECT_FALSE(c.check_sk());
     c.sfs = std::vector<std::string>{};
@@ -135,12 +135,12 @@ TEST(FightingStyles, TwoWeaponsNeedAWeaponAndTheAbility) {
     Env env;
     combatant& c = Build::npc("Zwilling").ini(12.0).sfs({"Beidhändiger Kampf II"}).into(env.list);
     EXPECT_FALSE(c.check_bk()); // empty left hand
-    c.wep["left"] = melee("Dolch", "Dolche", "Dolche");
+    c.wep[Slot::left] = melee("Dolch", "Dolche", "Dolche");
     EXPECT_TRUE(c.check_bk());
     EXPECT_TRUE(c.check_bk2());
     c.refresh_actions();
     EXPECT_EQ(c.actions[Act::exactions], Num(1));
-    c.wep["left"] = ranged("Kurzbogen", "Bogen", "Bogen");
+    c.wep[Slot::left] = ranged("Kurzbogen", "Bogen", "Bogen");
     c.sfs = std::vector<std::string>{"Parierwaffen I"};
     EXPECT_FALSE(c.check_pw()); // a ranged weapon has no parrying values
 }

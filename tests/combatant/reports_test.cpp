@@ -18,8 +18,8 @@ struct Reports : ::testing::Test {
                              .sfs({"Linkhand", "Schildkampf I"})
                              .right(melee("Säbel", "Säbel", "Säbel"))
                              .left(melee("Holzschild", "Schild", "Schilde", -1.0, 3.0))
-                             .weapon("leftholster", melee("Dolch", "Dolch", "Dolche"))
-                             .weapon("side", melee("Knüppel", "Hiebwaffe", "Hiebwaffen"))
+                             .weapon(Slot::leftholster, melee("Dolch", "Dolch", "Dolche"))
+                             .weapon(Slot::side, melee("Knüppel", "Hiebwaffe", "Hiebwaffen"))
                              .armor(leather)
                              .into(env.list, 2);
         for (const auto& [a, v] : {std::pair{Attr::MU, 12.6}, {Attr::KL, 9.0}, {Attr::IN, 11.0}, {Attr::CH, 8.0},

@@ -47,12 +47,12 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
          [](combatant& c, combatlist&) { c.skills.mut().at("Schwerter") = Num(11.0); }, "13.0", "12.0"},
         {"weapon modifiers: attack always, parade only with Hauptwaffe",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("right")].WM = NumPair{Num(1.0), Num(-2.0)};
+             c.wep[Slot::right].WM = NumPair{Num(1.0), Num(-2.0)};
          },
          "14.0", "13.0"},
         {"Hauptwaffe replaces the skill and brings the parade modifier",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("right")].WM = NumPair{Num(1.0), Num(-2.0)};
+             c.wep[Slot::right].WM = NumPair{Num(1.0), Num(-2.0)};
              c.skills.mut()["Hauptwaffe"] = Num(16.0);
          },
          "16.0", "13.0"},
@@ -83,14 +83,14 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"encumbrance 3 costs 1 and 2",
          [](combatant& c, combatlist&) {
              c.armor.mut().BE = Num(2.0);
-             c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
+             c.wep[Slot::right] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
          },
          "12.0", "11.0"},
         {"encumbrance 2.5 rounds to 2 and costs 1 and 1",
          [](combatant& c, combatlist&) { c.armor.mut().BE = Num(2.5); }, "12.0", "12.0"},
         {"two-handed weapon takes the left-arm wounds",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("right")] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
+             c.wep[Slot::right] = melee("Zweihänder", "Zweihänder", "Schwerter", 0.0, 0.0, "z");
              c.mods[Mod::ATlmod] = Num(-2);
              c.mods[Mod::PAlmod] = Num(-3);
          },
@@ -103,7 +103,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
          "13.0", "13.0"},
         {"parrying weapon in the left hand",
          [](combatant& c, combatlist&) {
-             c.wep[std::string("left")] = melee("Linkhanddolch", "Dolch", "Dolche", 0.0, 0.0, "e", -1.0, 3.0);
+             c.wep[Slot::left] = melee("Linkhanddolch", "Dolch", "Dolche", 0.0, 0.0, "e", -1.0, 3.0);
              c.sfs = std::vector<std::string>{"Parierwaffen II"};
          },
          "12.0", "18.0"},
@@ -121,7 +121,7 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         {"light penalty on both", [](combatant&, combatlist& l) { l.light = "fackel"; }, "10.0", "10.0"},
         {"empty hand is 0 with no other term",
          [](combatant& c, combatlist& l) {
-             c.wep[std::string("right")] = no_weapon();
+             c.wep[Slot::right] = no_weapon();
              c.combatstatus.posture = Posture::lying;
              c.mods[Mod::nextmod] = Num(-3);
              l.light = "dunkelheit";
@@ -156,7 +156,7 @@ TEST_F(Values, ShieldParriesForTheRightHandAndItsBonusStartsAbove14) {
         c.pabasis = Num(7.0);
         c.atbasis = Num(7.0);
         c.sfs = k.sfs;
-        c.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
+        c.wep[Slot::left] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
         ASSERT_TRUE(c.check_sk());
         EXPECT_EQ(c.get_pavalue("0", true).str(), k.unmod_right);
         EXPECT_EQ(c.get_pavalue("ra").str(), k.shield) << k.skill;
@@ -165,14 +165,14 @@ TEST_F(Values, ShieldParriesForTheRightHandAndItsBonusStartsAbove14) {
     // The shield's attack modifier counts for the right hand.
     EXPECT_EQ(swordsman(12.0).get_atvalue("ra").str(), "13.0");
     combatant& c = env.fighter(1);
-    c.wep[std::string("left")] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
+    c.wep[Slot::left] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
     EXPECT_EQ(c.get_atvalue("ra").str(), "12.0");
 }
 
 TEST_F(Values, ShieldThatPassesAsParryingWeaponUsesItsParryValues) {
     combatant& c = swordsman();
     c.sfs = std::vector<std::string>{"Parierwaffen I"};
-    c.wep[std::string("left")] = melee("Buckler", "Schild", "Schilde", -1.0, 3.0, "e", 0.0, 2.0);
+    c.wep[Slot::left] = melee("Buckler", "Schild", "Schilde", -1.0, 3.0, "e", 0.0, 2.0);
     EXPECT_TRUE(c.check_pw());
     EXPECT_FALSE(c.check_sk());
     EXPECT_EQ(c.get_atvalue("ra").str(), "13.0"); // PW attack 0.0, not the shield's -1.0
@@ -182,7 +182,7 @@ TEST_F(Values, ShieldThatPassesAsParryingWeaponUsesItsParryValues) {
 
 TEST_F(Values, LeftHandUsesItsOwnSkillAndHalvesAfterTheArm) {
     combatant& c = swordsman();
-    c.wep[std::string("left")] = melee("Dolch", "Dolch", "Dolche", 0.0, -1.0);
+    c.wep[Slot::left] = melee("Dolch", "Dolch", "Dolche", 0.0, -1.0);
     c.atbias = Num(2.0); // no effect on the left
     c.skills.mut()["Hauptwaffe"] = Num(20.0);
     EXPECT_EQ(c.get_atvalue("la").str(), "12.0"); // 7 + ceil(4.5)
@@ -258,7 +258,7 @@ TEST_F(Values, EvasionCountsTheHighestDodgeAndAcrobatics) {
 TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
     combatant& c = swordsman();
     c.skills.mut()["Bogen"] = Num(10.0);
-    c.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
+    c.wep[Slot::right] = ranged("Kurzbogen", "Bogen", "Bogen");
     c.armor.mut().BE = Num(2.0);
     EXPECT_EQ(c.get_rangevalue("ra").str(), "14.5"); // 7 + 10 - 2.5
     c.combatstatus.posture = Posture::lying;              // posture does not count
@@ -280,7 +280,7 @@ TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
     b.armor.mut().BE = Num(0.5);
     b.sfs = std::vector<std::string>{"Ausweichen I"};
     EXPECT_EQ(b.get_evadevalue().str(), "5.5"); // no skills, so no acrobatics
-    b.wep[std::int64_t{1}] = no_weapon();       // lost in a fumble
+    b.wep[WepKey(std::int64_t{1})] = no_weapon();       // lost in a fumble
     EXPECT_EQ(b.get_atvalue("1").str(), "0");
     EXPECT_THROW(b.get_atvalue("3"), InternalError);
 }
@@ -306,7 +306,7 @@ TEST_F(Values, WeaponThatCannotBeValuedNamesWeaponSkillOrTypeAndFighter) {
     };
     for (const auto& k : cases) {
         combatant& c = swordsman();
-        c.wep[std::string("right")] = k.right;
+        c.wep[Slot::right] = k.right;
         try {
             k.value(c);
             ADD_FAILURE() << k.message;

@@ -13,13 +13,11 @@ struct Weapons : ::testing::Test {
 
     combatant& wache(std::vector<std::string> sfs = {}, const std::string& name = "Wache") {
         combatant& c = Build::npc(name).ini(10.0).sfs(std::move(sfs)).into(env.list);
-        put(c, "rightholster", "Zweihänder");
+        put(c, Slot::rightholster, "Zweihänder");
         return c;
     }
-    void put(combatant& c, const std::string& slot, const std::string& weapon) {
-        c.wep[WepKey(slot)] = env.data.weplookup(weapon);
-    }
-    const std::string& in(combatant& c, const std::string& slot) { return c.wep.at(WepKey(slot)).name; }
+    void put(combatant& c, Slot slot, const std::string& weapon) { c.wep[slot] = env.data.weplookup(weapon); }
+    const std::string& in(combatant& c, Slot slot) { return c.wep.at(slot).name; }
     // The sword type allows everything the abilities ask for.
     void sword_allows_all() {
         env.data.weaponskilltable["Zweihänder"] =
@@ -39,8 +37,8 @@ TEST_F(Weapons, DrawAtOnce) {
     // With a free action and "Schnellziehen": nothing printed, initiative unchanged.
     combatant& q = wache({"Schnellziehen"});
     EXPECT_EQ(env.run("1 z"), "");
-    EXPECT_EQ(in(q, "right"), "Zweihänder");
-    EXPECT_EQ(in(q, "rightholster"), "-");
+    EXPECT_EQ(in(q, Slot::right), "Zweihänder");
+    EXPECT_EQ(in(q, Slot::rightholster), "-");
     EXPECT_EQ(q.actions[Act::freeactions], Num(1));
     EXPECT_EQ(q.actions[Act::actions], Num(1));
     EXPECT_EQ(q.status.initiative, Num(10.0));
@@ -48,7 +46,7 @@ TEST_F(Weapons, DrawAtOnce) {
     // Without it an action is spent and the weapon's INI (-1) counts.
     combatant& c = wache({}, "Söldner");
     EXPECT_EQ(env.run("2 ziehen"), "Söldner zieht seine Waffe.\n");
-    EXPECT_EQ(in(c, "right"), "Zweihänder");
+    EXPECT_EQ(in(c, Slot::right), "Zweihänder");
     EXPECT_EQ(c.actions[Act::actions], Num(0));
     EXPECT_EQ(c.actions[Act::freeactions], Num(2));
     EXPECT_EQ(c.status.initiative, Num(9.0));
@@ -61,12 +59,12 @@ TEST_F(Weapons, DrawOverThreeActionsEquipsAtTheEnd) {
     EXPECT_EQ(c.status.what, "Waffe ziehen");
     EXPECT_EQ(c.status.ongoing, Num(2));
     EXPECT_EQ(c.combatstatus.overall, Overall::ongoing);
-    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(in(c, Slot::right), "-");
     EXPECT_EQ(env.run("1 ak"), "Wache führt eine Aktion aus.\n");
-    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(in(c, Slot::right), "-");
     EXPECT_EQ(env.run("1 ak"), "Wache ist fertig mit Waffe ziehen.\nWache führt eine Aktion aus.\n");
-    EXPECT_EQ(in(c, "right"), "Zweihänder");
-    EXPECT_EQ(in(c, "rightholster"), "-");
+    EXPECT_EQ(in(c, Slot::right), "Zweihänder");
+    EXPECT_EQ(in(c, Slot::rightholster), "-");
     EXPECT_EQ(c.status.initiative, Num(9.0));
     EXPECT_EQ(c.combatstatus.overall, Overall::normal);
     EXPECT_FALSE(c.status.onstore);
@@ -75,11 +73,11 @@ TEST_F(Weapons, DrawOverThreeActionsEquipsAtTheEnd) {
 TEST_F(Weapons, WhereTheWeaponComesFrom) {
     // An empty right sheath: the belt weapon.
     combatant& c = wache();
-    put(c, "rightholster", "-");
-    put(c, "side", "Dolch");
+    put(c, Slot::rightholster, "-");
+    put(c, Slot::side, "Dolch");
     env.run("1 z");
-    EXPECT_EQ(in(c, "right"), "Dolch");
-    EXPECT_EQ(in(c, "side"), "-");
+    EXPECT_EQ(in(c, Slot::right), "Dolch");
+    EXPECT_EQ(in(c, Slot::side), "-");
     // Nothing left to draw: one line, nothing spent.
     const Actions before = c.actions;
     EXPECT_EQ(env.run("1 z la"), "Wache hat keine Waffe zum ziehen.\n");
@@ -87,22 +85,22 @@ TEST_F(Weapons, WhereTheWeaponComesFrom) {
 
     // The left hand is refused beside a two-handed weapon, before any sheath is read.
     combatant& d = wache({}, "Söldner");
-    put(d, "right", "Zweihänder");
-    put(d, "rightholster", "-");
+    put(d, Slot::right, "Zweihänder");
+    put(d, Slot::rightholster, "-");
     EXPECT_EQ(env.run("2 z la"), "Söldner hat schon eine Zweihandwaffe in der Hand.\n");
 }
 
 TEST_F(Weapons, DrawingIntoAFullHandSwapsTheWeapons) {
     combatant& c = wache();
-    put(c, "right", "Dolch");
+    put(c, Slot::right, "Dolch");
     env.run("1 z");
-    EXPECT_EQ(in(c, "right"), "Zweihänder");
-    EXPECT_EQ(in(c, "rightholster"), "Dolch");
+    EXPECT_EQ(in(c, Slot::right), "Zweihänder");
+    EXPECT_EQ(in(c, Slot::rightholster), "Dolch");
 }
 
 TEST_F(Weapons, DrawCommandForms) {
     combatant& c = wache();
-    put(c, "leftholster", "Dolch");
+    put(c, Slot::leftholster, "Dolch");
     c.actions[Act::actions] = Num(4);
     // "2 la": the left hand with two actions.
     EXPECT_EQ(env.run("1 z 2 la"), "");
@@ -112,28 +110,28 @@ TEST_F(Weapons, DrawCommandForms) {
     EXPECT_EQ(env.run("1 z x"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
 
     combatant& d = wache({}, "Söldner");
-    put(d, "rightholster", "Dolch");
-    put(d, "leftholster", "Holzschild");
+    put(d, Slot::rightholster, "Dolch");
+    put(d, Slot::leftholster, "Holzschild");
     d.actions[Act::actions] = Num(2);
     EXPECT_EQ(env.run("2 z beide"), "Söldner zieht seine Waffe.\nSöldner zieht seine Waffe.\n");
-    EXPECT_EQ(in(d, "right"), "Dolch");
-    EXPECT_EQ(in(d, "left"), "Holzschild");
+    EXPECT_EQ(in(d, Slot::right), "Dolch");
+    EXPECT_EQ(in(d, Slot::left), "Holzschild");
 }
 
 TEST_F(Weapons, ReadyDrawsForEveryNonPlayerCharacterAndStartsARound) {
     combatant& a = wache();
-    put(a, "rightholster", "Dolch");
-    put(a, "leftholster", "Holzschild");
+    put(a, Slot::rightholster, "Dolch");
+    put(a, Slot::leftholster, "Holzschild");
     combatant& b = wache({}, "Söldner");
     env.add_pc("Hagen", "12");
     combatant& hidden = wache({}, "Fort");
     hidden.show = false;
     EXPECT_EQ(env.run("bereit"), "Neue Kamprunde (2)\n");
-    EXPECT_EQ(in(a, "right"), "Dolch");
-    EXPECT_EQ(in(a, "left"), "Holzschild");
-    EXPECT_EQ(in(b, "right"), "Zweihänder");
-    EXPECT_EQ(in(b, "left"), "-");
-    EXPECT_EQ(in(hidden, "right"), "-");
+    EXPECT_EQ(in(a, Slot::right), "Dolch");
+    EXPECT_EQ(in(a, Slot::left), "Holzschild");
+    EXPECT_EQ(in(b, Slot::right), "Zweihänder");
+    EXPECT_EQ(in(b, Slot::left), "-");
+    EXPECT_EQ(in(hidden, Slot::right), "-");
     // The new round filled the budget again.
     EXPECT_EQ(a.actions[Act::freeactions], Num(2));
     EXPECT_EQ(env.run("b"), "Wache hat keine Waffe zum ziehen.\nSöldner hat keine Waffe zum ziehen.\n"
@@ -142,12 +140,12 @@ TEST_F(Weapons, ReadyDrawsForEveryNonPlayerCharacterAndStartsARound) {
 
 TEST_F(Weapons, Disarming) {
     combatant& c = wache();
-    put(c, "right", "Zweihänder");
+    put(c, Slot::right, "Zweihänder");
     env.dice(20, {1});
     EXPECT_EQ(env.run("e1 +2"), "KK Probe+10. Geschafft (1).\nWache behält die Waffe in der Hand.\n");
     env.dice(20, {5});
     EXPECT_EQ(env.run("e1 2"), "KK Probe+10. Misslungen (-3).\nWache wird entwaffnet.\n");
-    EXPECT_EQ(in(c, "right"), "-");
+    EXPECT_EQ(in(c, Slot::right), "-");
     EXPECT_EQ(env.list.ground, std::vector<std::string>{"Zweihänder"});
     // An empty hand loses nothing, and no "-" lies on the ground.
     EXPECT_EQ(env.run("e1"), "Wache hat keine Waffe in der Hand.\n");
@@ -174,7 +172,7 @@ TEST_F(Weapons, KnockDown) {
 TEST_F(Weapons, BladeStormBladeWallAndRage) {
     sword_allows_all();
     combatant& c = wache({"Klingensturm", "Klingenwand", "Raserei"});
-    put(c, "right", "Zweihänder");
+    put(c, Slot::right, "Zweihänder");
     EXPECT_EQ(env.run("1 ks") + env.run("1 klingensturm") + env.run("1 kw"), "");
     EXPECT_EQ(c.actions[Act::actions], Num(3));
     EXPECT_EQ(c.actions[Act::reactions], Num(2));
@@ -190,7 +188,7 @@ TEST_F(Weapons, BladeStormBladeWallAndRage) {
     EXPECT_EQ(*c.gs, Num(21));
 
     combatant& d = wache({}, "Söldner");
-    put(d, "right", "Dolch");
+    put(d, Slot::right, "Dolch");
     EXPECT_EQ(env.run("2 ks"), "Söldner beherrscht das Manöver Klingensturm nicht.\n");
     EXPECT_EQ(env.run("2 kw"), "Söldner beherrscht das Manöver Klingenwand nicht.\n");
     EXPECT_EQ(env.run("2 raserei"), "Söldner besitzt nicht die Sonderfertigkeit Raserei\n");
@@ -203,7 +201,7 @@ TEST_F(Weapons, BladeStormBladeWallAndRage) {
 TEST_F(Weapons, ExchangeReactionsAndActions) {
     sword_allows_all();
     combatant& c = wache();
-    put(c, "right", "Zweihänder");
+    put(c, Slot::right, "Zweihänder");
     c.actions[Act::actions] = Num(0);
     c.actions[Act::exreactions] = Num(1);
     EXPECT_EQ(env.run("1 uat"), "Wache kann ohne Kampfgespür nicht mehr umwandeln.\n");
@@ -216,7 +214,7 @@ TEST_F(Weapons, ExchangeReactionsAndActions) {
 
     // The empty hand's type "-" allows both in the data; a dagger allows neither.
     combatant& d = wache({}, "Söldner");
-    put(d, "right", "Dolch");
+    put(d, Slot::right, "Dolch");
     EXPECT_EQ(env.run("2 uat"), "Mit Dolch kann man nicht Umwandeln.\n");
     EXPECT_EQ(env.run("2 upa"), "Mit Dolch kann man weder Umwandeln noch Defensiven Kampfstil ausführen.\n");
     env.data.weaponskilltable["Dolch"] = Row{std::string("0"), std::string("Defensiver Kampfstil")};

@@ -27,7 +27,7 @@ void encounter(DataEnv& env) {
         .ini(12.0)
         .skills(skills)
         .right(melee("Schwert", "Schwerter", "Schwerter"))
-        .weapon("rightholster", bow)
+        .weapon(Slot::rightholster, bow)
         .into(env.list);
     Build::npc("Jäger").ini(12.0).skills(skills).right(bow).into(env.list);
 }

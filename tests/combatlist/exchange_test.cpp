@@ -23,7 +23,7 @@ struct Exchange : ::testing::Test {
         combatant& c = Build::npc(name).ini(ini).sfs(std::move(sfs)).into(env.list);
         Weapon w = env.data.weplookup("Schwert");
         w.skill = "Schwerter";
-        c.wep[WepKey(std::string("right"))] = w;
+        c.wep[Slot::right] = w;
         c.skills = NumMap{{"Schwerter", Num(10.0)}};
         c.wthresh = std::vector<Num>{Num(20), Num(30), Num(40)};
         return c;
@@ -175,7 +175,7 @@ TEST_F(Exchange, RefusedAttackAsksForANewAction) {
                                "Bitte neue Aktion eingeben.\n");
     // A sally conversion is taken back.
     combatant& c = wache({"Ausfall"}, 10.0, "Posten");
-    c.wep[WepKey(std::string("right"))] = env.data.weplookup("-");
+    c.wep[Slot::right] = env.data.weplookup("-");
     env.run("2 a");
     EXPECT_EQ(c.actions[Act::actions], Num(1));
     EXPECT_EQ(c.actions[Act::reactions], Num(1));
@@ -324,7 +324,7 @@ TEST_F(Exchange, BindEvadeAndDisarmReactions) {
     combatant& d = wache({"Binden", "Parierwaffen I"});
     Weapon dagger = env.data.weplookup("Dolch");
     dagger.skill = "Schwerter";
-    d.wep[WepKey(std::string("left"))] = dagger;
+    d.wep[Slot::left] = dagger;
     ASSERT_TRUE(d.check_pw());
     const Num pa = d.get_pavalue();
     env.dice(20, {static_cast<int>((pa - Num(4)).trunc())});
@@ -426,7 +426,7 @@ TEST_F(Exchange, TheDamageComesFromTheWeaponThatStruck) {
         combatant& c = wache();
         Weapon dagger = env.data.weplookup("Dolch");
         dagger.skill = "Schwerter";
-        c.wep[WepKey(std::string("left"))] = dagger;
+        c.wep[Slot::left] = dagger;
         c.combatstatus.ra = k.right_arm;
         if (k.extra_only) {
             c.actions[Act::actions] = Num(0);

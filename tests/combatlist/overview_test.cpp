@@ -31,7 +31,7 @@ void fixed_encounter(combatlist& list) {
     combatant& ork = Build::npc("Ork")
                          .ini(14.6)
                          .skills({{"Säbel", Num(12.0)}})
-                         .weapon("rightholster", melee("Säbel", "Säbel", "Säbel"))
+                         .weapon(Slot::rightholster, melee("Säbel", "Säbel", "Säbel"))
                          .left(melee("Holzschild", "Schild", "Schilde", -1.0, 3.0))
                          .armor(leather)
                          .into(list, 2);
@@ -116,8 +116,8 @@ TEST(OverviewPage, TextsThatReadAsMarkupAreShownAsText) {
     fixed_encounter(env.list);
     combatant& ork = env.list.combatants.edit(2);
     ork.name = "<img src=\"/etc/hostname\">";
-    ork.wep[std::string("rightholster")].name = "S&bel";
-    ork.wep[std::string("left")].name = "</td>Schild";
+    ork.wep[Slot::rightholster].name = "S&bel";
+    ork.wep[Slot::left].name = "</td>Schild";
     std::get<std::vector<std::string>>(ork.armor.mut().name)[0] = "Leder'zeug";
     env.list.combatants.edit(1).status.what = "<b>Zauber</b>";
     std::string expected = FIXED_PAGE;
@@ -144,7 +144,7 @@ TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
                        .sfs({"Parierwaffen I"})
                        .right(melee("Langschwert", "Schwert", "Schwerter"))
                        .left(melee("Dolch", "Dolch", "Dolche", 0.0, 0.0, "e", 0.0, 1.0))
-                       .weapon("leftholster", melee("Wurfmesser", "Dolch", "Dolche"))
+                       .weapon(Slot::leftholster, melee("Wurfmesser", "Dolch", "Dolche"))
                        .into(env.list, 1);
     const std::string cells = s.get_html_status().second;
     EXPECT_NE(cells.find("<td><font size=\"1\">  13/</font><font size=\"1\" color=\"red\">13</font></td>"
@@ -153,10 +153,10 @@ TEST(OverviewPage, DrawnWeaponsAndRangedHand) {
                          "<td><font size=\"1\">Kleidung(0)</font></td>"),
               std::string::npos)
         << cells;
-    s.wep[std::string("left")] = no_weapon();
+    s.wep[Slot::left] = no_weapon();
     EXPECT_NE(s.get_html_status().second.find("  13/</font><font size=\"1\" color=\"black\">13<"),
               std::string::npos);
-    s.wep[std::string("right")] = ranged("Kurzbogen", "Bogen", "Bogen");
+    s.wep[Slot::right] = ranged("Kurzbogen", "Bogen", "Bogen");
     EXPECT_NE(s.get_html_status().second.find("<td><font size=\"1\">  16</font></td>"
                                               "<td><font size=\"1\">Kurzbogen</font>"
                                               "<font size=\"1\" color=\"red\">, Wurfmesser</font></td>"),
@@ -184,7 +184,7 @@ TEST(OverviewPage, CellsOfEmptySheathsTwoWeaponsLostNaturalWeaponsAndStates) {
     };
     const std::vector<CellCase> cases = {
         {"nothing in the right hand or sheath: a red \"-\", the left sheath in red",
-         [] { return Build::npc("Wache").weapon("leftholster", melee("Dolch", "Dolch", "Dolche")); },
+         [] { return Build::npc("Wache").weapon(Slot::leftholster, melee("Dolch", "Dolch", "Dolche")); },
          "<td><font size=\"1\">  0/</font><font size=\"1\" color=\"black\">0</font></td>"
          "<td><font size=\"1\" color=\"red\">-</font><font size=\"1\" color=\"red\">, Dolch</font></td>"
          "<td><font size=\"1\">Kleidung(0)</font></td><td><font size=\"1\">normal  </font></td>"},
@@ -286,7 +286,7 @@ TEST(OverviewPage, FailingValuesThrowAndTheShownPageStays) {
     ASSERT_EQ(shown, FIXED_PAGE);
 
     combatant& ork = session.list().combatants.edit(2);
-    ork.wep[std::string("right")] = melee("Axt", "Beil", "Hiebwaffen", 0.0, 0.0);
+    ork.wep[Slot::right] = melee("Axt", "Beil", "Hiebwaffen", 0.0, 0.0);
     EXPECT_THROW(session.list().get_status(), DataError);
     env.out.lines.clear();
     session.do_it("licht normal");

@@ -173,7 +173,7 @@ TEST(RangedExchange, RefusalsBeforeAnythingIsSpent) {
     EXPECT_EQ(c.actions[Act::reactions], Num(1));
 
     c.actions[Act::actions] = Num(1);
-    c.wep[std::string("right")] = no_weapon();
+    c.wep[Slot::right] = no_weapon();
     EXPECT_EQ(env.run("1 20"), "Jäger hat keine Fernkampfwaffe in der rechten Hand.\n");
     c.actions[Act::actions] = Num(0);
     c.actions[Act::reactions] = Num(0);

@@ -61,10 +61,10 @@ TEST(Sharing, WeaponsAndSkillsAreSharedUntilOneCopyWrites) {
     EXPECT_TRUE(copy.wep.shares(ork.wep));
     EXPECT_TRUE(copy.skills.shares(ork.skills));
     ork.skills.mut()["Klettern"] = Num(9);
-    ork.wep[std::string("right")].name = "Schwert";
+    ork.wep[Slot::right].name = "Schwert";
     EXPECT_FALSE(copy.skills.shares(ork.skills));
     EXPECT_EQ(copy.skills->at("Klettern"), Num(8));
-    EXPECT_EQ(copy.wep.at(std::string("right")).name, "-");
+    EXPECT_EQ(copy.wep.at(Slot::right).name, "-");
     EXPECT_TRUE(copy.armor.shares(ork.armor));
 }
 

@@ -53,24 +53,24 @@ TEST(ShippedData, FightersCarryWhatTheirDescriptionNames) {
         std::function<bool(const combatant&)> kept;
     };
     const std::vector<Promise> promises = {
-        {"Orkhäuptling", [](const combatant& c) { return c.wep.at("rightholster").hands == std::optional<std::string>("z"); }},
-        {"Piratenkapitän", [](const combatant& c) { return c.wep.at("leftholster").type == "Parierwaffe"; }},
-        {"Wachhauptmann", [](const combatant& c) { return c.wep.at("leftholster").type == "Schild"; }},
-        {"Ritter", [](const combatant& c) { return c.wep.at("leftholster").type == "Schild"; }},
-        {"Stadtwache", [](const combatant& c) { return c.wep.at("leftholster").type == "Schild"; }},
+        {"Orkhäuptling", [](const combatant& c) { return c.wep.at(Slot::rightholster).hands == std::optional<std::string>("z"); }},
+        {"Piratenkapitän", [](const combatant& c) { return c.wep.at(Slot::leftholster).type == "Parierwaffe"; }},
+        {"Wachhauptmann", [](const combatant& c) { return c.wep.at(Slot::leftholster).type == "Schild"; }},
+        {"Ritter", [](const combatant& c) { return c.wep.at(Slot::leftholster).type == "Schild"; }},
+        {"Stadtwache", [](const combatant& c) { return c.wep.at(Slot::leftholster).type == "Schild"; }},
         {"Kultpriester",
          [](const combatant& c) {
-             return c.wep.at("rightholster").name == "Ritualstab" && c.wep.at("side").name == "Opferdolch";
+             return c.wep.at(Slot::rightholster).name == "Ritualstab" && c.wep.at(Slot::side).name == "Opferdolch";
          }},
-        {"Orkschütze", [](const combatant& c) { return c.wep.at("side").name == "Handbeil"; }},
+        {"Orkschütze", [](const combatant& c) { return c.wep.at(Slot::side).name == "Handbeil"; }},
     };
     for (const auto& p : promises) {
         for (int i = 0; i < 200; ++i) {
             combatlist list(services);
             const auto slot = list.add_combatant(p.archetype);
             const combatant& c = list.combatants.edit(slot);
-            ASSERT_TRUE(p.kept(c)) << p.archetype << ": " << c.desc.value_or("") << "\n" << c.wep.at("rightholster").name << " / "
-                                   << c.wep.at("leftholster").name;
+            ASSERT_TRUE(p.kept(c)) << p.archetype << ": " << c.desc.value_or("") << "\n" << c.wep.at(Slot::rightholster).name << " / "
+                                   << c.wep.at(Slot::leftholster).name;
         }
     }
 }

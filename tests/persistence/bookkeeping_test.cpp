@@ -91,7 +91,7 @@ TEST(Bookkeeping, TargetIsRepeatedWhenTheShotFalls) {
     combatant& archer = Build::mercenary("Jäger").into(env.list, 1);
     Weapon w = ranged("Kurzbogen", "Bogen", "Bogen");
     w.Laden = Num(1.0);
-    archer.wep[std::string("right")] = w;
+    archer.wep[Slot::right] = w;
     mercenary_tables(env);
     Transcript t(env);
     EXPECT_EQ(t.run("1 20 m > Brin"), "\n");

@@ -158,7 +158,7 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     nsc.do_ongoing("Waffe ziehen", Num(2),
                    Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}});
     combatant& archer = Build::mercenary("Schütze").into(l, 8);
-    archer.wep[WepKey(std::string("right"))] = ranged("Kurzbogen", "Bogen", "Bogen");
+    archer.wep[Slot::right] = ranged("Kurzbogen", "Bogen", "Bogen");
     archer.do_ongoing("Fernkampf", Num(2),
                       Onstore{"resolve_ranged",
                               {{"fighter", Num(8)},

@@ -218,8 +218,8 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     EXPECT_TRUE(nsc.lep->same(Num(30.0)));
     EXPECT_EQ(nsc.wep, env.fighter(2).wep);
     EXPECT_EQ(nsc.armor, env.fighter(2).armor);
-    EXPECT_FALSE(nsc.wep.at(WepKey(std::string("side"))).WM.has_value());
-    EXPECT_TRUE(nsc.wep.at(WepKey(std::string("right"))).TPKK.has_value());
+    EXPECT_FALSE(nsc.wep.at(Slot::side).WM.has_value());
+    EXPECT_TRUE(nsc.wep.at(Slot::right).TPKK.has_value());
     EXPECT_EQ(nsc.status.onstore, env.fighter(2).status.onstore);
     EXPECT_EQ(loaded.combatants.at(4).status.onstore, env.fighter(4).status.onstore);
     const combatant& wolf = loaded.combatants.edit(7);
@@ -660,6 +660,11 @@ TEST(SaveFile, FighterDetailsAreReported) {
          "Field 'wep' holds the slot 'back' that a non-player character does not have."},
         {3, [](json& f) { f["wep"].erase(2); },
          "Field 'wep' of a beast must hold natural weapons numbered 1 to n without gaps."},
+        {3,
+         [](json& f) {
+             f["wep"].push_back({{"key", "right"}, {"key_type", "str"}, {"value", f["wep"][0]["value"]}});
+         },
+         "Field 'wep' of a beast must hold natural weapons numbered 1 to n without gaps."},
         {3, [](json& f) { f["wep"][0]["value"].erase("AT"); },
          "Weapon '1' is missing key 'AT' that a natural weapon needs."},
         {1, [](json& f) { f["wep"][2]["value"].erase("PW"); },
@@ -687,6 +692,13 @@ TEST(SaveFile, FighterDetailsAreReported) {
         c.edit(fighter_json(doc, c.fighter));
         EXPECT_EQ(load_error(doc.dump()), "Ungültiger Tharnok-Spielstand: " + c.detail) << c.detail;
     }
+    // A player character's weapon under a name that is no slot is refused, not dropped.
+    json doc = mixed_doc();
+    json sword = fighter_json(doc, 1)["wep"][2];
+    sword["key"] = "back";
+    fighter_json(doc, 0)["wep"].push_back(sword);
+    EXPECT_EQ(load_error(doc.dump()),
+              "Ungültiger Tharnok-Spielstand: Field 'wep' holds the slot 'back' that no fighter has.");
 }
 
 TEST(SaveFile, WriterRefusesWhatTheFormatCannotHold) {

@@ -99,8 +99,8 @@ public:
         c.name = name;
         for (Attr a : all_keys<Attr>())
             c.attributes[a] = Num(12.0);
-        for (const std::string& slot : WEAPON_SLOTS)
-            c.wep[WepKey(slot)] = no_weapon();
+        for (Slot slot : all_keys<Slot>())
+            c.wep[slot] = no_weapon();
         Armor clothes;
         clothes.name = std::string("Kleidung");
         c.armor = clothes;
@@ -214,8 +214,8 @@ public:
         leather.BE = Num(2.0);
         Build b = npc(name);
         b.right(std::move(sword))
-            .weapon("leftholster", std::move(dagger))
-            .weapon("side", ranged("Kurzbogen", "Bogen", "Bogen"))
+            .weapon(Slot::leftholster, std::move(dagger))
+            .weapon(Slot::side, ranged("Kurzbogen", "Bogen", "Bogen"))
             .armor(std::move(leather))
             .sfs({"Linkhand", "Kampfgespür"})
             .skills({{"Schwerter", Num(12.0)}, {"Bogen", Num(9.0)}, {"Sinnenschärfe", Num(6.0)}})
@@ -253,13 +253,12 @@ public:
         c_.skills = std::move(values);
         return *this;
     }
-    // The weapon in slot "rightholster", "leftholster", "right", "left" or "side".
-    Build& weapon(const std::string& slot, Weapon w) {
-        c_.wep[WepKey(slot)] = std::move(w);
+    Build& weapon(Slot slot, Weapon w) {
+        c_.wep[slot] = std::move(w);
         return *this;
     }
-    Build& right(Weapon w) { return weapon("right", std::move(w)); }
-    Build& left(Weapon w) { return weapon("left", std::move(w)); }
+    Build& right(Weapon w) { return weapon(Slot::right, std::move(w)); }
+    Build& left(Weapon w) { return weapon(Slot::left, std::move(w)); }
     Build& armor(Armor a) {
         c_.armor = std::move(a);
         return *this;
