@@ -27,12 +27,18 @@ struct Setting {
     Services services{rng, out, data};
 };
 
-// The overview page built after every step, as the desktop program does.
+// The overview page built after every step, as the desktop program takes it: in its
+// parts where the core hands it over so, else as one text. Bound, not copied: the
+// front ends take the page by reference.
 inline void render_pages(Session& session) {
-    session.render = [](const combatlist& l) {
-        // Bound, not copied: the front ends take the page by reference.
-        const std::string& page = l.get_status();
-        benchmark::DoNotOptimize(page);
+    session.render = [](const auto& l) {
+        if constexpr (requires { l.overview_page(); }) {
+            const auto& page = l.overview_page();
+            benchmark::DoNotOptimize(page);
+        } else {
+            const std::string& page = l.get_status();
+            benchmark::DoNotOptimize(page);
+        }
     };
 }
 

@@ -23,14 +23,15 @@ using namespace tharnok;
 namespace {
 
 // One encounter with `fighters` fighters from the shipped groups, the overview page
-// rendered after every step as the desktop program does.
+// rendered after every step as the desktop program does. Everyone has drawn ("b"), so
+// that an attack meets a parry or a dodge instead of a refusal.
 struct Battle : bench::Setting {
     std::unique_ptr<Session> session = std::make_unique<Session>(services);
 
     explicit Battle(std::int64_t fighters) {
         bench::render_pages(*session);
         bench::fill(session->list(), fighters);
-        session->do_it("kr");
+        session->do_it("b");
     }
 
     // A slot in the middle of the list.
@@ -96,7 +97,7 @@ void BM_add_group(benchmark::State& state) {
     Battle b(state.range(0));
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        b.session->push_snapshot("");
+        b.session->push_snapshot();
         b.session->list().add_group("Söldnerhaufen", 15);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(seconds_of(t1 - t0));

@@ -209,8 +209,10 @@ private:
         std::string light;
         std::map<std::int64_t, Row> rows; // by slot
         std::vector<const Row*> order;
-        // The last page handed over, in parts and joined; `built` and `text` are
-        // cleared when a row changed since.
+        // The roster's version the rows were last brought to.
+        std::uint64_t version = 0;
+        // The page handed over, in parts, kept row for row with `order` while `built`;
+        // and joined, until a row or the heading changes.
         OverviewPage view;
         bool built = false;
         std::string text;

@@ -35,9 +35,12 @@ void combatlist::update_page() const {
         p = Page{};
         p.light = light;
     }
+    // Nothing written to the roster since the last look: every row stands.
+    if (p.version == combatants.version()) return;
+    p.version = combatants.version();
     // Walks the roster and the rows side by side in slot order: a row whose fighter
     // kept its handle stays as it is, the others are built (or dropped) afresh.
-    std::size_t fresh = 0;
+    std::vector<Row*> fresh;
     bool dropped = false;
     auto r = p.rows.begin();
     const auto drop = [&] {
@@ -70,22 +73,33 @@ void combatlist::update_page() const {
         row.key = key;
         row.cells = std::move(cells);
         row.mark = Row::Mark::fresh;
-        ++fresh;
+        fresh.push_back(&row);
         ++r;
     }
     while (r != p.rows.end())
         drop();
 
     // Rows that stayed keep their order; the fresh ones are placed by binary search,
-    // or everything is sorted again when most rows are fresh.
-    if (fresh || dropped) {
-        p.built = false;
-        p.text.clear();
+    // or everything is sorted again when most rows are fresh. The page handed over
+    // follows the order row for row (after the topics).
+    if (!fresh.empty() || dropped) p.text.clear();
+    if (dropped) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < p.order.size(); ++i) {
+            if (p.order[i]->mark != Row::Mark::kept) continue;
+            // Never moved onto itself: a string moved onto itself may be left empty.
+            if (kept != i) {
+                p.order[kept] = p.order[i];
+                if (p.built) p.view.rows[kept + 1] = std::move(p.view.rows[i + 1]);
+            }
+            ++kept;
+        }
+        p.order.resize(kept);
+        if (p.built) p.view.rows.resize(kept + 1);
+        std::erase_if(p.rows, [](const auto& entry) { return entry.second.mark == Row::Mark::gone; });
     }
-    if (dropped)
-        std::erase_if(p.order, [](const Row* row) { return row->mark != Row::Mark::kept; });
-    if (dropped) std::erase_if(p.rows, [](const auto& entry) { return entry.second.mark == Row::Mark::gone; });
-    if (fresh * 4 > p.rows.size()) {
+    if (fresh.size() * 4 > p.rows.size()) {
+        p.built = false;
         p.order.clear();
         p.order.reserve(p.rows.size());
         for (auto& [slot, row] : p.rows) {
@@ -95,10 +109,12 @@ void combatlist::update_page() const {
         std::sort(p.order.begin(), p.order.end(), earlier);
         return;
     }
-    for (auto& [slot, row] : p.rows) {
-        if (row.mark != Row::Mark::fresh) continue;
-        row.mark = Row::Mark::kept;
-        p.order.insert(std::upper_bound(p.order.begin(), p.order.end(), &row, earlier), &row);
+    for (Row* row : fresh) {
+        row->mark = Row::Mark::kept;
+        const auto at = std::upper_bound(p.order.begin(), p.order.end(), row, earlier);
+        if (p.built)
+            p.view.rows.insert(p.view.rows.begin() + (at - p.order.begin()) + 1, row->slot_cell + row->cells);
+        p.order.insert(at, row);
     }
 }
 
@@ -131,17 +147,20 @@ const OverviewPage& combatlist::overview_page() const {
                           ": " + std::to_string(light_modifier()) + ")";
     const auto& rows = ordered_rows();
     Page& p = page_;
-    // A step that changed no row and not the heading gives the page it gave before.
-    if (p.built && heading == p.view.heading) return p.view;
-    p.text.clear();
-    p.view.heading = std::move(heading);
+    // The rows follow the changed fighters alone (update_page); built whole only
+    // after most rows changed.
     if (!p.built) {
+        p.text.clear();
         p.view.rows.clear();
         p.view.rows.reserve(rows.size() + 1);
         p.view.rows.push_back(get_html_topics());
         for (const PageRow* e : rows)
             p.view.rows.push_back(e->slot_cell + e->cells);
         p.built = true;
+    }
+    if (heading != p.view.heading) {
+        p.text.clear();
+        p.view.heading = std::move(heading);
     }
     return p.view;
 }

@@ -10,12 +10,14 @@
 //
 // The roster also notes the slots whose handle it replaced since `track()` (an edit
 // that cloned, an insert, an erase), so a step after a snapshot, which shares every
-// fighter, finds what the command wrote without looking at every fighter.
+// fighter, finds what the command wrote without looking at every fighter; and its
+// `version` tells a reader that nothing at all was written since its last look.
 
 #include "combatant/combatant.hpp"
 
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +38,7 @@ public:
     Roster() = default;
     // A roster copied, moved or assigned as a whole counts as replaced whole.
     Roster(const Roster& o) : entries_(o.entries_) {}
-    Roster(Roster&& o) noexcept : entries_(std::move(o.entries_)) {}
+    Roster(Roster&& o) noexcept : entries_(std::move(o.entries_)) { o.touched(); }
     Roster& operator=(const Roster& o) {
         entries_ = o.entries_;
         replaced_whole();
@@ -45,6 +47,7 @@ public:
     Roster& operator=(Roster&& o) noexcept {
         entries_ = std::move(o.entries_);
         replaced_whole();
+        o.touched();
         return *this;
     }
     ~Roster() = default;
@@ -60,6 +63,11 @@ public:
         replaced_.whole = false;
     }
     const Replaced& replaced() const { return replaced_; }
+    // A new value at every write (an edit, also one that did not clone, an insert, an
+    // erase, a handle put back, the roster assigned), and no two rosters ever share
+    // one: a reader that kept the value of its last look knows at once whether
+    // anything may have changed since.
+    std::uint64_t version() const { return version_; }
 
     // Iterates (slot, fighter) pairs, read-only.
     class const_iterator {
@@ -128,6 +136,7 @@ public:
     }
     combatant& edit(const_iterator it) {
         Entry& e = entries_[static_cast<std::size_t>(it.raw() - entries_.cbegin())];
+        touched();
         if (e.fighter.use_count() > 1) note(e.slot);
         return own(e.fighter);
     }
@@ -137,6 +146,7 @@ public:
     // Stores `c` under `slot`, replacing a fighter there.
     combatant& insert_or_assign(std::int64_t slot, combatant c) {
         auto handle = std::make_shared<combatant>(std::move(c));
+        touched();
         note(slot);
         auto it = lower(slot);
         if (it != entries_.end() && it->slot == slot)
@@ -153,6 +163,7 @@ public:
     std::size_t erase(std::int64_t slot) {
         auto it = lower(slot);
         if (it == entries_.end() || it->slot != slot) return 0;
+        touched();
         note(slot);
         entries_.erase(it);
         return 1;
@@ -169,6 +180,7 @@ public:
     void share(std::int64_t slot, Handle handle) {
         auto it = lower(slot);
         if (it != entries_.end() && it->slot == slot) it->fighter = std::move(handle);
+        touched();
     }
 
 private:
@@ -190,9 +202,16 @@ private:
     void replaced_whole() {
         replaced_.whole = true;
         replaced_.slots.clear();
+        touched();
     }
+    static std::uint64_t next_version() {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    void touched() { version_ = next_version(); }
     Entries entries_;
     Replaced replaced_;
+    std::uint64_t version_ = next_version();
 };
 
 } // namespace tharnok
