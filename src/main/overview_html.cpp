@@ -53,14 +53,12 @@ std::vector<int> share_width(const std::vector<int>& narrowest, const std::vecto
 // row's cells need; rows ask for them while they lay themselves out.
 class Columns {
 public:
-    // Whether the measures changed.
-    bool set(std::vector<int> narrowest, std::vector<int> widest, int spacing) {
-        if (narrowest == narrowest_ && widest == widest_ && spacing == spacing_) return false;
+    void set(std::vector<int> narrowest, std::vector<int> widest, int spacing) {
+        if (narrowest == narrowest_ && widest == widest_ && spacing == spacing_) return;
         narrowest_ = std::move(narrowest);
         widest_ = std::move(widest);
         spacing_ = spacing;
         for_ = -1;
-        return true;
     }
     const std::vector<int>& at(int available) {
         if (available != for_) {
@@ -70,6 +68,8 @@ public:
         return widths_;
     }
     int spacing() const { return spacing_; }
+    // The widths at the width asked for last.
+    const std::vector<int>& last() const { return widths_; }
 
     // While the window paints: what it paints, in page coordinates.
     const wxRegion* painting = nullptr;
@@ -588,9 +588,10 @@ void OverviewHtml::change_fonts(const std::function<void()>& change) {
     show_again(page);
 }
 
-void OverviewHtml::paint_changes(bool columns_changed, bool heading_changed, int page_height) {
+void OverviewHtml::paint_changes(std::size_t moved_from, bool heading_changed, int page_height) {
     // What is painted again, in page coordinates: a row that is new or moved whole, of
-    // a row that stayed in place only its changed cells.
+    // a row that stayed in place its changed cells and what lies right of the first
+    // column that moved or changed its width.
     const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
     const wxSize client = GetClientSize();
     const int bottom = top + client.GetHeight();
@@ -608,7 +609,11 @@ void OverviewHtml::paint_changes(bool columns_changed, bool heading_changed, int
             mark(wxRect(0, y, width, height));
             if (row.y >= 0) mark(wxRect(0, row.y, width, row.height));
         } else {
-            for (std::size_t i = 0; i < 64 && (row.changed >> i) != 0; ++i) {
+            if (moved_from != std::string::npos) {
+                const int x = cell->column_area(moved_from).GetX();
+                mark(wxRect(cell->GetPosX() + x, y, width - x, height));
+            }
+            for (std::size_t i = 0; i < 64 && i < moved_from && (row.changed >> i) != 0; ++i) {
                 if (((row.changed >> i) & 1U) == 0) continue;
                 wxRect area = cell->column_area(i);
                 area.Offset(cell->GetPosX(), y);
@@ -619,7 +624,6 @@ void OverviewHtml::paint_changes(bool columns_changed, bool heading_changed, int
         row.height = height;
         row.changed = 0;
     }
-    if (columns_changed) return Refresh();
     // What a shorter page leaves below it.
     if (page_height > m_Cell->GetHeight()) mark(wxRect(0, m_Cell->GetHeight(), width, page_height - m_Cell->GetHeight()));
     for (const wxRect& area : areas)
@@ -698,8 +702,8 @@ void OverviewHtml::show(const OverviewPage& page) {
             widest[i] = std::max(widest[i], row.widest[i]);
         }
     }
-    const bool columns_changed =
-        columns_->set(std::move(narrowest), std::move(widest), static_cast<int>(m_Parser->GetPixelScale() * 2.0));
+    const std::vector<int> widths = columns_->last();
+    columns_->set(std::move(narrowest), std::move(widest), static_cast<int>(m_Parser->GetPixelScale() * 2.0));
     m_Cell->InsertCell(heading_);
     for (const Row& row : rows_) {
         static_cast<RowCell*>(row.cell)->set_last(&row == &rows_.back());
@@ -712,7 +716,14 @@ void OverviewHtml::show(const OverviewPage& page) {
     const int page_width = m_Cell->GetWidth();
     if (page_height > 0) m_Cell->Layout(GetClientSize().GetWidth());
     if (page_height <= 0 || m_Cell->GetHeight() != page_height || m_Cell->GetWidth() != page_width) CreateLayout();
-    paint_changes(columns_changed, heading_changed, page_height);
+    // The first column that moved or changed its width.
+    const std::vector<int>& now = columns_->last();
+    std::size_t moved_from = std::string::npos;
+    if (now.size() != widths.size())
+        moved_from = 0;
+    else if (const auto at = std::mismatch(now.begin(), now.end(), widths.begin()).first; at != now.end())
+        moved_from = static_cast<std::size_t>(at - now.begin());
+    paint_changes(moved_from, heading_changed, page_height);
     // The rows in view are parsed now rather than inside the paint.
     const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
     parse_rows_between(top, top + GetClientSize().GetHeight());

@@ -61,7 +61,7 @@ private:
     int padding() const;
     bool parse_rows(std::size_t from, std::size_t to);
     void parse_rows_between(int top, int bottom);
-    void paint_changes(bool columns_changed, bool heading_changed, int page_height);
+    void paint_changes(std::size_t moved_from, bool heading_changed, int page_height);
     void sweep_pieces();
     void take_pieces_out();
     void drop_pieces();
