@@ -58,8 +58,8 @@ void BM_enter_to_page(benchmark::State& state) {
     state.SetLabel(std::string(LINES[state.range(1)]) + (pause.count() ? ", after a pause" : ""));
     wxTextCtrl* command_line = app().mainframe()->text_ctrl_1;
     wxHtmlWindow* html = app().showframe()->html;
-    // Counts the overview's paints inside the timing: at least one a step, or the
-    // figure is not the painted round trip.
+    // Counts the overview's paints inside the timing: a step that changes something in
+    // view paints once; a change out of view ("N ak" at 500 fighters) paints nothing.
     bool timed = false;
     std::int64_t paints = 0;
     html->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
