@@ -119,6 +119,10 @@ void Tharnok::start() {
     shell_->session().render = [this](const combatlist&) { render(); };
     shell_->refusal_line = refusal_line;
     shell_->echo = true;
+    shell_->log_restored = [this](const std::string& whole_log) {
+        StatusFrame* status = statusframe_.get();
+        if (status && !status->IsBeingDeleted()) status->show_all(u8(whole_log));
+    };
     shell_->complain = [this](const std::string& title, const std::string& reason) {
         dialogs_->error_box(mainframe_.get(), reason, title);
     };
@@ -362,6 +366,8 @@ void Tharnok::evt_close_main(wxCloseEvent&) {
 }
 
 void Tharnok::write_status(const std::string& bytes) {
+    // The log is what the window shows, kept in the core for the recovery file.
+    if (shell_) shell_->log().append(bytes);
     StatusFrame* status = statusframe_.get();
     if (status && !status->IsBeingDeleted()) status->write(u8(bytes));
 }

@@ -8,9 +8,8 @@
 
 namespace tharnok {
 
-std::string with_save_ending(const std::string& path, int filter) {
+std::string with_ending(const std::string& path, int filter, const std::string& ending) {
     if (filter != 0 || path.empty()) return path;
-    const std::string ending = ".thk";
     if (path.size() >= ending.size()) {
         std::string tail = path.substr(path.size() - ending.size());
         for (char& ch : tail)

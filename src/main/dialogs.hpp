@@ -13,9 +13,10 @@ struct SaveAnswer {
     int filter = 0;
 };
 
-// The path a save is written to: with the save-file filter chosen, a name typed
-// without the ending ".thk" (in any case) gets it, so the load dialog shows the file.
-std::string with_save_ending(const std::string& path, int filter);
+// The path a file is written to: with the first filter chosen (the file's own kind), a
+// name typed without its ending (".thk" for a save, in any case) gets it, so the load
+// dialog shows a saved file.
+std::string with_ending(const std::string& path, int filter, const std::string& ending);
 
 class Dialogs {
 public:

@@ -65,6 +65,8 @@ public:
     explicit StatusFrame(wxWindow* parent);
     // Appends the text at the end, unchanged.
     void write(const wxString& text);
+    // Shows this text in place of all there was, its end in view.
+    void show_all(const wxString& text);
     // Scrolls so that the last line is in view.
     void show_end();
     // Font size in percent of the usual one.
@@ -226,6 +228,7 @@ public:
     std::optional<std::string> Kselection;
     std::string Nselection = "1";
     const std::string wildcard = "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*";
+    const std::string log_wildcard = "Text (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
 
     wxPanel* panel_1 = nullptr;
     wxStaticText* label_1 = nullptr;
@@ -240,6 +243,8 @@ public:
 
     void do_load();
     void do_save();
+    // "Datei → Protokoll speichern…": the message window's text as a text file.
+    void do_save_log();
 
     void evt_load(wxCommandEvent& event);
     void evt_save(wxCommandEvent& event);
@@ -262,9 +267,14 @@ public:
     static constexpr int ID_NET_VIEW = 6;
     static constexpr int ID_ENEMY_NUMBERS = 7;
     static constexpr int ID_SUMMARY = 8;
+    static constexpr int ID_SAVE_LOG = 9;
 
 private:
     void build_controls();
+    // The path a save dialog gave, with the ending of its first filter where that was
+    // chosen, and asked about when a file of that name exists; nothing when cancelled.
+    std::optional<std::string> ask_save_path(const std::string& message, const std::string& filter,
+                                             const std::string& ending);
     // The entry the history gave, if it gave one.
     void show_history_entry(const std::optional<std::string>& entry);
 };

@@ -29,6 +29,7 @@ MainFrame::MainFrame()
     auto* datei = new wxMenu();
     datei->Append(ID_LOAD, "&Laden");
     datei->Append(ID_SAVE, "&Speichern");
+    datei->Append(ID_SAVE_LOG, u8("&Protokoll speichern…"));
     datei->AppendSeparator();
     datei->Append(ID_SUMMARY, "Kampf&bilanz");
     menubar->Append(datei, "Datei");
@@ -47,6 +48,13 @@ MainFrame::MainFrame()
 
     Bind(wxEVT_MENU, &MainFrame::evt_load, this, ID_LOAD);
     Bind(wxEVT_MENU, &MainFrame::evt_save, this, ID_SAVE);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            do_save_log();
+            app().focus_command_line();
+        },
+        ID_SAVE_LOG);
     // The window opened again is in front; the keys stay with the command line.
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_overview(); app().focus_command_line(); }, ID_SHOW_OVERVIEW);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { app().reopen_controlframe(); app().focus_command_line(); },
@@ -209,20 +217,30 @@ void MainFrame::do_load() {
     if (path) a.shell().load(*path);
 }
 
-void MainFrame::do_save() {
+std::optional<std::string> MainFrame::ask_save_path(const std::string& message, const std::string& filter,
+                                                    const std::string& ending) {
     Tharnok& a = app();
-    const auto answer = a.dialogs().save_path(this, "Speichern unter...", wildcard);
-    if (!answer) return;
-    const std::string path = with_save_ending(answer->path, answer->filter);
+    const auto answer = a.dialogs().save_path(this, message, filter);
+    if (!answer) return std::nullopt;
+    const std::string path = with_ending(answer->path, answer->filter, ending);
     // The dialog asked about the name as typed; the file written is the one with the
     // ending, so a file of that name is asked about here.
     if (path != answer->path && std::filesystem::exists(path)) {
         const std::string name = std::filesystem::path(path).filename().string();
         if (!a.dialogs().ask_yes_no(this, "Die Datei \"" + name + "\" gibt es schon. Soll sie ersetzt werden?",
-                                    "Speichern unter..."))
-            return;
+                                    message))
+            return std::nullopt;
     }
-    a.shell().save(path);
+    return path;
+}
+
+void MainFrame::do_save() {
+    if (const auto path = ask_save_path("Speichern unter...", wildcard, ".thk")) app().shell().save(*path);
+}
+
+void MainFrame::do_save_log() {
+    if (const auto path = ask_save_path("Protokoll speichern unter...", log_wildcard, ".txt"))
+        app().shell().save_log(*path);
 }
 
 } // namespace tharnok

@@ -135,6 +135,11 @@ StatusFrame::StatusFrame(wxWindow* parent)
 // in the order it was written.
 void StatusFrame::write(const wxString& text) { text_ctrl_1->AppendText(text); }
 
+void StatusFrame::show_all(const wxString& text) {
+    text_ctrl_1->ChangeValue(text);
+    show_end();
+}
+
 void StatusFrame::show_end() { text_ctrl_1->ShowPosition(text_ctrl_1->GetLastPosition()); }
 
 void StatusFrame::set_zoom(int percent) {

@@ -2,6 +2,7 @@
 #include "persistence/journal.hpp"
 
 #include "persistence/document.hpp"
+#include "auxiliary/files.hpp"
 #include "persistence/savefile.hpp"
 
 #include <condition_variable>
@@ -27,10 +28,13 @@ struct Document {
     std::vector<std::pair<std::shared_ptr<const std::string>, std::int64_t>> fighters;
     std::string tail; // "{...}" of the combat list's own members
     std::optional<std::uint64_t> seed;
+    MessageLog::Pieces log; // the content of one JSON string
 };
 
 std::string assemble(const Document& d) {
     std::size_t size = d.tail.size() + 100;
+    for (const auto& piece : d.log)
+        size += piece->size();
     for (const auto& [text, slot] : d.fighters)
         size += text->size() + 40;
     std::string out;
@@ -50,6 +54,12 @@ std::string assemble(const Document& d) {
     out.append(d.tail, 1); // its members follow the fighters
     out += ",\"format\":\"" + FORMAT_NAME + "\",\"format_version\":" + std::to_string(FORMAT_VERSION);
     // Beside the encounter, where the reader of a save file does not look.
+    if (!d.log.empty()) {
+        out += ",\"log\":\"";
+        for (const auto& piece : d.log)
+            out += *piece;
+        out += '"';
+    }
     if (d.seed) out += ",\"seed\":" + std::to_string(*d.seed);
     out += "}";
     return out;
@@ -164,7 +174,8 @@ Journal::~Journal() {
 }
 
 Journal::Journal(Journal&& o) noexcept
-    : file_(std::move(o.file_)), seed_(o.seed_), lock_(o.lock_), writer_(std::move(o.writer_)), written_(std::move(o.written_)) {
+    : file_(std::move(o.file_)), seed_(o.seed_), log_(o.log_), lock_(o.lock_), writer_(std::move(o.writer_)),
+      written_(std::move(o.written_)) {
     o.file_.clear();
     o.lock_ = -1;
 }
@@ -175,6 +186,7 @@ Journal& Journal::operator=(Journal&& o) noexcept {
         if (lock_ >= 0) ::close(lock_);
         file_ = std::move(o.file_);
         seed_ = o.seed_;
+        log_ = o.log_;
         lock_ = o.lock_;
         writer_ = std::move(o.writer_);
         written_ = std::move(o.written_);
@@ -222,6 +234,7 @@ std::string Journal::write(const combatlist& list) {
         written_ = std::move(now);
         d.tail = list_fields(list).dump();
         d.seed = seed_;
+        if (log_) d.log = log_->json_pieces(LOG_KEPT);
     } catch (const json::exception&) {
         written_.clear();
         return "Ein Text des Kampfes ist kein gültiges UTF-8.";
@@ -235,6 +248,12 @@ std::string Journal::write(const combatlist& list) {
 std::string Journal::flush() { return writer_ ? writer_->wait(false) : ""; }
 
 combatlist Journal::restore(Services& services) const { return load_combatlist(file_.string(), services); }
+
+Journal::Recovered Journal::read(const std::filesystem::path& file, Services& services) {
+    const std::string text = read_regular_file(file.string(), file.string(), FileKind::save);
+    combatlist list = decode_save(text, services);
+    return {std::move(list), log_in_document(text)};
+}
 
 void Journal::remove() {
     written_.clear();

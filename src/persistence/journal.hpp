@@ -4,6 +4,7 @@
 // found at start is what a crash, a killed process or a power cut left behind.
 
 #include "combatlist/combatlist.hpp"
+#include "persistence/message_log.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,11 +51,25 @@ public:
     // The run's dice seed, written beside the encounter from the next write on, so
     // that tharnok-cli --seed rolls the same dice again; none: no seed is written.
     void keep_seed(std::optional<std::uint64_t> seed) { seed_ = seed; }
+    // The message log, written beside the encounter from the next write on (its
+    // newest LOG_KEPT bytes), so that a restored fight comes back with it; none: no
+    // log is written. The log must outlive the journal's writes.
+    void keep_log(MessageLog* log) { log_ = log; }
+    static constexpr std::size_t LOG_KEPT = std::size_t{16} * 1024 * 1024;
     // Waits until everything handed over is written; "" or the German reason of a
     // failure not yet told.
     std::string flush();
     // The encounter of the recovery file; throws as load_combatlist does.
     combatlist restore(Services& services) const;
+
+    // A recovery file read back: the encounter and the log kept with it ("" in a file
+    // that kept none).
+    struct Recovered {
+        combatlist list;
+        std::string log;
+    };
+    // Reads `file`; throws as load_combatlist does. A log it cannot read is no log.
+    static Recovered read(const std::filesystem::path& file, Services& services);
     // The normal end: waits for a write under way, then the file goes.
     void remove();
 
@@ -63,6 +78,7 @@ private:
 
     std::filesystem::path file_;
     std::optional<std::uint64_t> seed_;
+    MessageLog* log_ = nullptr;
     int lock_ = -1;
     std::unique_ptr<Writer> writer_;
     // Each fighter's text from the last write, by its shared handle. Holding the

@@ -34,6 +34,7 @@ void Shell::enter(const std::string& line) {
         undo();
     else
         do_it(line);
+    keep_log_written();
 }
 
 void Shell::do_it(const std::string& line) {
@@ -97,6 +98,7 @@ void Shell::add_step(std::string what, const std::function<std::optional<AddRefu
     session_.drop_unchanged_step();
     session_.changed();
     render();
+    keep_log_written();
 }
 
 void Shell::add_fighter(const std::string& name) {
@@ -128,13 +130,15 @@ void Shell::add_group(const std::string& name, const std::string& count) {
 
 bool Shell::load(const std::string& path) {
     try {
-        session_.replace(load_combatlist(path, services_));
+        combatlist loaded = load_combatlist(path, services_);
+        // Before the change, so that the recovery file's log holds it.
+        services_.out.line("Geladen: " + path + " (" + held(loaded) + ").");
+        session_.replace(std::move(loaded));
     } catch (const std::exception& e) {
         // The encounter, the undo stack and the history stay as they were.
         complain(LOAD_FAILED, fault_text(e));
         return false;
     }
-    services_.out.line("Geladen: " + path + " (" + held(session_.list()) + ").");
     render();
     return true;
 }
@@ -147,20 +151,45 @@ bool Shell::save(const std::string& path) {
         return false;
     }
     services_.out.line("Gespeichert: " + path + " (" + held(session_.list()) + ").");
+    keep_log_written();
     return true;
+}
+
+bool Shell::save_log(const std::string& path) {
+    const std::string text = log_.text();
+    try {
+        write_file_atomically(path, text);
+    } catch (const std::exception& e) {
+        complain(SAVE_FAILED, fault_text(e));
+        return false;
+    }
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    services_.out.line("Protokoll gespeichert: " + path + " (" + std::to_string(lines) + " Zeilen).");
+    keep_log_written();
+    return true;
+}
+
+void Shell::keep(const combatlist& list) {
+    log_written_ = log_.size();
+    const std::string failure = journal_.write(list);
+    // Said once a run: the fight goes on, it is only not kept against a crash.
+    if (!failure.empty() && !journal_failure_said_) {
+        journal_failure_said_ = true;
+        services_.out.line("Die Wiederherstellungsdatei kann nicht geschrieben werden: " + failure);
+    }
+}
+
+void Shell::keep_log_written() {
+    if (log_.size() != log_written_ && !journal_.file().empty()) keep(session_.list());
 }
 
 bool Shell::keep_journal(const std::filesystem::path& file) {
     journal_ = Journal(file);
     journal_.keep_seed(services_.rng.seed());
+    journal_.keep_log(&log_);
     left_behind_.clear();
     session_.on_change = [this](const combatlist& list) {
-        const std::string failure = journal_.write(list);
-        // Said once a run: the fight goes on, it is only not kept against a crash.
-        if (!failure.empty() && !journal_failure_said_) {
-            journal_failure_said_ = true;
-            services_.out.line("Die Wiederherstellungsdatei kann nicht geschrieben werden: " + failure);
-        }
+        keep(list);
         if (after_change) after_change(list);
     };
     if (journal_.file().empty()) return false; // none wanted, or another run keeps it
@@ -175,13 +204,20 @@ bool Shell::keep_journal(const std::filesystem::path& file) {
 bool Shell::restore() {
     if (left_behind_.empty()) return false;
     try {
-        session_.replace(load_combatlist(left_behind_.string(), services_));
+        Journal::Recovered recovered = Journal::read(left_behind_, services_);
+        // The earlier run's log comes first, then this run's, then the line, all
+        // before the change, so that the recovery file keeps them together.
+        if (!recovered.log.empty()) {
+            log_.put_before(recovered.log);
+            if (log_restored) log_restored(log_.text());
+        }
+        services_.out.line("Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " + left_behind_.string() +
+                           " (" + held(recovered.list) + ").");
+        session_.replace(std::move(recovered.list));
     } catch (const std::exception& e) {
         complain(RESTORE_FAILED, fault_text(e));
         return false;
     }
-    services_.out.line("Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " + left_behind_.string() + " (" +
-                       held(session_.list()) + ").");
     drop_left_behind();
     render();
     return true;

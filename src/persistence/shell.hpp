@@ -6,6 +6,7 @@
 
 #include "combatlist/session.hpp"
 #include "persistence/journal.hpp"
+#include "persistence/message_log.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,9 @@ public:
     combatlist& list() { return session_.list(); }
     Services& services() { return services_; }
     Journal& journal() { return journal_; }
+    // Everything the game master was shown, as the front end hands it over (the
+    // desktop's message window; the terminal keeps none). The recovery file keeps it.
+    MessageLog& log() { return log_; }
 
     // Tells a failure: `title` (one of the *_FAILED above) and the German reason. By
     // default one line "title: reason"; the desktop program shows a box instead.
@@ -41,6 +45,9 @@ public:
     std::function<std::string(AddRefusal, const std::string& name, const std::string& count)> refusal_line;
     // Called after every change, after the recovery file took it (the player window).
     std::function<void(const combatlist&)> after_change;
+    // Called when a restored fight brought its log back before this run's: the front
+    // end shows the whole log anew.
+    std::function<void(const std::string& whole_log)> log_restored;
     // Whether a line entered is written before what it answers: the desktop's message
     // window reads as a protocol, while a terminal shows what was typed already.
     bool echo = false;
@@ -73,6 +80,9 @@ public:
     // Kampfrunde 3)."), or tells the failure.
     bool load(const std::string& path);
     bool save(const std::string& path);
+    // Writes the log as a UTF-8 text file, replaced whole as a save is, and says so;
+    // a failure is told under SAVE_FAILED.
+    bool save_log(const std::string& path);
 
     // Keeps the recovery file `file` after every change; a failure to write it is said
     // once a run. A file that a run which did not end normally left there is first set
@@ -90,6 +100,11 @@ public:
 
 private:
     void added(std::int64_t first);
+    // Writes the recovery file, telling a failure once a run.
+    void keep(const combatlist& list);
+    // The recovery file takes lines written since its last write also when nothing
+    // changed (a report), so a restored log lacks none of them.
+    void keep_log_written();
     // `what` names the step for the undo step that takes it back.
     void add_step(std::string what, const std::function<std::optional<AddRefusal>()>& check,
                   const std::string& folder, const std::string& name, const std::string& count,
@@ -99,6 +114,8 @@ private:
     Session session_;
     Journal journal_;
     bool journal_failure_said_ = false;
+    MessageLog log_;
+    std::size_t log_written_ = 0; // the log's size at the recovery file's last write
     std::filesystem::path left_behind_;
     std::int64_t cursor_ = 0;
 };

@@ -57,7 +57,8 @@ public:
 private:
     std::optional<std::string> answer(const std::string& message, const std::string& wildcard) {
         asked.push_back(message);
-        EXPECT_EQ(wildcard, "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*");
+        EXPECT_EQ(wildcard, message.rfind("Protokoll", 0) == 0 ? "Text (*.txt)|*.txt|Alle Dateien (*.*)|*.*"
+                                                               : "Tharnok JSON (*.thk)|*.thk|Alle Dateien (*.*)|*.*");
         if (paths.empty()) return std::nullopt;
         auto p = paths.front();
         paths.pop_front();

@@ -158,12 +158,24 @@ wait_until "the main window did not get the keys back after the question" has_fo
 enter "w6"
 rewritten() { [ -f "$journal" ] && [ "$(stat -c %i "$journal")" != "$old_inode" ]; }
 wait_until "the command after restoring wrote no recovery file" rewritten
-# Each run keeps its own dice seed beside the encounter; the encounter is the same.
-without_seed() { sed -E 's/,"seed":[0-9]+}$/}/' "$1"; }
-cmp -s <(without_seed "$journal") <(without_seed "$scratch/before.thk") || {
+# Each run keeps its own dice seed and its message log beside the encounter; the
+# encounter is the same.
+without_seed_and_log() { sed -E 's/,"log":"([^"\\]|\\.)*"//; s/,"seed":[0-9]+}$/}/' "$1"; }
+cmp -s <(without_seed_and_log "$journal") <(without_seed_and_log "$scratch/before.thk") || {
     echo "before the kill:" >&2
     cat "$scratch/before.thk" >&2
     echo >&2
     fail "the restored encounter differs from the one before the kill"
 }
-echo "restored exactly: round 3, wounds, a long action and an aimed shot"
+# The message window's log came back with the fight: the first run's lines first, the
+# restore said after this run's first line, then what was typed since.
+log_of() { sed -E 's/.*,"log":"(([^"\\]|\\.)*)".*/\1/' "$1"; }
+before_log=$(log_of "$scratch/before.thk")
+after_log=$(log_of "$journal")
+case "$before_log" in *'\n2 20 k ko 8\n'*) ;; *) fail "the first run's log lacks its typed lines: $before_log" ;; esac
+[[ "$after_log" == "$before_log"* ]] || fail "the restored log does not begin with the first run's: $after_log"
+case "${after_log#"$before_log"}" in
+*'Der Kampf des abgebrochenen Laufs ist wiederhergestellt: '*'(4 Kämpfer, Kampfrunde 3).\nw6\n'*) ;;
+*) fail "the restored log does not go on with the restore and the new line: $after_log" ;;
+esac
+echo "restored exactly with its log: round 3, wounds, a long action and an aimed shot"

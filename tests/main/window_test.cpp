@@ -93,6 +93,7 @@ TEST_F(DeskTest, StartUpTilesFourWindowsAndShowsABlankPage) {
     ASSERT_NE(menus->FindItem(2), nullptr);
     EXPECT_EQ(from_wx(menus->FindItem(1)->GetItemLabel()), "&Laden");
     EXPECT_EQ(from_wx(menus->FindItem(2)->GetItemLabel()), "&Speichern");
+    EXPECT_EQ(from_wx(menus->FindItem(MainFrame::ID_SAVE_LOG)->GetItemLabel()), "&Protokoll speichern…");
     EXPECT_EQ(from_wx(main().label_1->GetLabel()), "Einzelkämpfer");
     EXPECT_EQ(from_wx(main().label_2->GetLabel()), "Kampfgruppen");
     EXPECT_EQ(from_wx(main().button_1->GetLabel()), "Hinzufügen");
@@ -705,7 +706,7 @@ TEST_F(DeskTest, TheToolkitQuestionAnswersJaOrNein) {
 
 // The desktop program ended without its main window being closed (killed, crashed):
 // the next start asks once and brings the encounter back, or drops it.
-TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
+TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredWithItsLogAfterOneQuestion) {
     halt();
     const fs::path journal = scratch_ / "state" / "tharnok" / "desktop.thk";
     auto start_with = [&](std::deque<bool> answers) {
@@ -724,11 +725,15 @@ TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
     for (const char* line : {"add Hagen 12", "add Kunar 9", "kr", "1 lang Zauber 3", "ini2 4"})
         app().enter(line);
     const std::string fight = encode_save(app().list1());
+    const std::string log = messages();
     EXPECT_EQ(app().journal().flush(), ""); // written behind the commands
     ASSERT_TRUE(fs::exists(journal));
     // A killed process never reaches the shutdown that removes the file.
     const std::string left = read_file(journal);
     halt();
+    const std::string restored = "Der Kampf des abgebrochenen Laufs ist wiederhergestellt: " +
+                                 (journal.parent_path() / "desktop-abgebrochen.thk").string() +
+                                 " (2 Kämpfer, Kampfrunde 2).\n";
     EXPECT_FALSE(fs::exists(journal)) << "a normal end leaves nothing to restore";
     std::ofstream(journal, std::ios::binary) << left;
 
@@ -743,6 +748,26 @@ TEST_F(DeskTest, AnEncounterLeftByAKilledRunIsRestoredAfterOneQuestion) {
     EXPECT_EQ(app().list1().round_counter, 2);
     EXPECT_EQ(shown_page(), from_wx(app().showframe()->html->ToText()));
     EXPECT_NE(shown_page().find("Zauber"), std::string::npos) << shown_page();
+    // The log comes back before the line that says so, and is saved as a text file
+    // with its ending.
+    EXPECT_EQ(messages(), log + restored);
+    const std::string all = messages();
+    dialogs_->paths.push_back((scratch_ / "protokoll").string());
+    wxCommandEvent save_log(wxEVT_MENU, MainFrame::ID_SAVE_LOG);
+    main().ProcessWindowEvent(save_log);
+    settle();
+    EXPECT_EQ(dialogs_->asked.back(), "Protokoll speichern unter...");
+    EXPECT_EQ(read_file(scratch_ / "protokoll.txt"), all);
+    seen_ = all.size();
+    EXPECT_EQ(new_messages(), "Protokoll gespeichert: " + (scratch_ / "protokoll.txt").string() + " (" +
+                                  std::to_string(std::count(all.begin(), all.end(), '\n')) + " Zeilen).\n");
+    halt();
+
+    // A recovery file of a run that kept no log restores all the same.
+    std::ofstream(journal, std::ios::binary) << fight;
+    start_with({true});
+    EXPECT_EQ(encode_save(app().list1()), fight);
+    EXPECT_EQ(messages(), restored);
     halt();
 
     // Answered "Nein", the old encounter is dropped and the program starts empty.
