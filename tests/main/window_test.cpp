@@ -275,6 +275,9 @@ TEST_F(DeskTest, AddingOneFighterRendersThePageBeforeAnyCommandLine) {
     press(main().button_1);
     ASSERT_EQ(app().list1().combatants.size(), 1u);
     const std::string name = app().list1().combatants.begin()->second.name;
+    // The press names whom it added, as the terminal's ":neu" does.
+    const std::string added = new_messages();
+    EXPECT_EQ(added.substr(added.rfind('\n', added.size() - 2) + 1), "Hinzugefügt: 1 " + name + ".\n") << added;
     EXPECT_NE(shown_page().find(name), std::string::npos) << shown_page();
     EXPECT_TRUE(app().history().empty());
     // Once a fighter was added the page follows every line, also after "clear".
@@ -437,10 +440,12 @@ TEST_F(DeskTest, LoadingAfterCommandsThenUndoReturnsToTheStateBeforeTheLastComma
     dialogs_->paths.push_back(empty);
     key(19); // Ctrl+S: an encounter that never held a fighter
     enter("add Hagen 12");
+    new_messages();
     dialogs_->paths.push_back(one);
     key(19);
     EXPECT_TRUE(dialogs_->boxes.empty());
     ASSERT_TRUE(fs::exists(one));
+    EXPECT_EQ(new_messages(), "Gespeichert: " + one + " (1 Kämpfer, Kampfrunde 1).\n");
     enter("add Ulf 8");
     enter("kr");
     const std::size_t stack = depth();
