@@ -8,7 +8,7 @@ namespace tharnok {
 
 void combatant::refresh_actions() {
     auto& a = actions;
-    if (beast) {
+    if (kind == Kind::beast) {
         a[Act::freeactions] = Num(2);
         a[Act::actions] = numactions.value_or(Num(0));
         a[Act::reactions] = Num(1);
@@ -38,7 +38,7 @@ void combatant::refresh_actions() {
         a[Act::actions] += a[Act::reactions];
         a[Act::reactions] = Num(0);
     }
-    if (NSC) {
+    if (kind != Kind::pc) {
         status.bladestorm = false;
         status.bladewall = false;
     }
@@ -131,7 +131,7 @@ void combatant::do_action(std::optional<Act> chosen) {
             status.actionini -= Num(4);
         else if (actions[Act::actions] > Num(0) || actions[Act::uactions] > Num(0))
             status.actionini -= Num(8);
-        else if (NSC && check_sf("Kampfgespür"))
+        else if (kind != Kind::pc && check_sf("Kampfgespür"))
             status.actionini -= Num(16);
         else
             status.actionini = Num(0);
@@ -167,7 +167,7 @@ void combatant::update_ongoing() {
 }
 
 void combatant::do_kr_changes() {
-    if (!NSC || !lep) return;
+    if (kind == Kind::pc || !lep) return;
     auto heal = [this](Num roll) {
         Num v = *lep + roll;
         if (lepmax && v > *lepmax) v = *lepmax;
@@ -191,15 +191,7 @@ void combatant::force_sally_stop() {
 
 bool combatant::_run_onstore_action() {
     if (!status.onstore) return true;
-    Onstore store = *status.onstore;
-    const std::string& kind = store.action;
-    bool known = false;
-    for (const auto& k : ONSTORE_ACTIONS)
-        known = known || k == kind;
-    if (!known) {
-        status.onstore.reset();
-        throw InternalError("Unknown onstore action: " + kind);
-    }
+    const Onstore store = *status.onstore;
     struct Clear {
         combatant& c;
         ~Clear() { c.status.onstore.reset(); }

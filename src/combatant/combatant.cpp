@@ -13,7 +13,7 @@ combatant::combatant(Surroundings& around, const std::string& filename, const st
     list_ = &around; // generation below already prints and rolls through its services
     init_record(extra_arg);
     if (!name_arg.empty()) {
-        NSC = false;
+        kind = Kind::pc;
         name = name_arg;
         auto v = parse_decimal(ini);
         if (!v) throw DataError("Ungültige Initiative: " + ini);
@@ -34,8 +34,7 @@ combatant::combatant(Surroundings& around, const std::string& filename, const st
 }
 
 void combatant::init_record(const Scalar& extra_arg) {
-    NSC = true;
-    beast = false;
+    kind = Kind::nsc;
     extra = extra_arg;
     combatstatus = CombatStatus{};
     wounds = Wounds{};
@@ -135,7 +134,7 @@ bool combatant::check_sf(std::string_view sf) const {
 }
 
 bool combatant::check_pw() const {
-    if (beast || !combatstatus.la) return false;
+    if (kind == Kind::beast || !combatstatus.la) return false;
     const Weapon* l = weapon_at(Slot::left);
     // A ranged weapon (or nothing) in the left hand has no parrying values: no parrying weapon.
     if (!l || !l->PW) return false;
@@ -143,7 +142,7 @@ bool combatant::check_pw() const {
 }
 
 bool combatant::check_bk() const {
-    if (beast || !combatstatus.la) return false;
+    if (kind == Kind::beast || !combatstatus.la) return false;
     const Weapon* l = weapon_at(Slot::left);
     if (!l) return false;
     return l->name != "-" && l->type != "Schild" &&
@@ -151,24 +150,24 @@ bool combatant::check_bk() const {
 }
 
 bool combatant::check_sk() const {
-    if (beast || !combatstatus.la) return false;
+    if (kind == Kind::beast || !combatstatus.la) return false;
     const Weapon* l = weapon_at(Slot::left);
     if (!l) return false;
     return l->type == "Schild" && !check_pw();
 }
 
 bool combatant::check_pw2() const {
-    if (is_pc()) return extra.is("pw2");
+    if (kind == Kind::pc) return extra.is("pw2");
     return check_pw() && check_sf("Parierwaffen II");
 }
 
 bool combatant::check_bk2() const {
-    if (is_pc()) return extra.is("bk2");
+    if (kind == Kind::pc) return extra.is("bk2");
     return check_bk() && check_sf("Beidhändiger Kampf II");
 }
 
 bool combatant::check_sk2() const {
-    if (is_pc()) return extra.is("sk2");
+    if (kind == Kind::pc) return extra.is("sk2");
     return check_sk() && check_sf("Schildkampf II");
 }
 
@@ -217,7 +216,8 @@ template <class T> bool beyond(const T& v, double bound) {
     } else if constexpr (std::is_same_v<T, Armor>) {
         return beyond(v.zones, bound) || beyond(v.RS, bound) || beyond(v.BE, bound);
     } else if constexpr (std::is_same_v<T, Onstore>) {
-        return std::any_of(v.args.begin(), v.args.end(), [&](const auto& a) { return beyond(a.second, bound); });
+        // The request's own values, and what a file gave it beside them.
+        return std::visit([&](const auto& r) { return beyond(r, bound) || beyond(r.extra, bound); }, v);
     } else if constexpr (requires { v.second; }) { // an entry of a map or of a list of pairs
         return beyond(v.second, bound);
     } else if constexpr (is_key_array<T>::value || requires { v.begin(); }) {

@@ -27,6 +27,11 @@ namespace tharnok {
 
 using NumMap = std::map<std::string, Num>;
 
+// What a fighter is. A player character carries only what is typed for it (the
+// player rolls its tests); a non-player character and a beast are drawn from their
+// files, and a beast fights with numbered natural weapons instead of hands.
+enum class Kind { pc, nsc, beast };
+
 struct CombatStatus {
     Overall overall = Overall::normal;
     std::string body = "normal";
@@ -38,14 +43,43 @@ struct CombatStatus {
     friend bool operator==(const CombatStatus&, const CombatStatus&) = default;
 };
 
-// A deferred action: what to do when the running long action ends.
-struct Onstore {
-    std::string action; // "equip_weapon", "orient" or "resolve_ranged"
-    std::map<std::string, Scalar> args;
-    friend bool operator==(const Onstore&, const Onstore&) = default;
+// The deferred actions: what to do when the running long action ends. Each keeps
+// in `extra` what a save file gave it beside its own values, so that an older file
+// saves back unchanged (combatant/fields.hpp names the values' save keys).
+using ExtraArgs = std::map<std::string, Scalar>;
+
+// A weapon drawn in more than one action: from the sheath or belt slot `from` into
+// the hand slot `to`.
+struct EquipWeapon {
+    Slot to{};   // a hand
+    Slot from{}; // a sheath or the belt
+    ExtraArgs extra{};
+    friend bool operator==(const EquipWeapon&, const EquipWeapon&) = default;
 };
 
-inline const std::vector<std::string> ONSTORE_ACTIONS = {"equip_weapon", "orient", "resolve_ranged"};
+// The orientation test at the end of getting one's bearings.
+struct Orient {
+    ExtraArgs extra{};
+    friend bool operator==(const Orient&, const Orient&) = default;
+};
+
+// The shot at the end of an aiming, with the values it was aimed with.
+struct Shot {
+    std::int64_t fighter = 0; // the shooter's slot
+    Num distance{0};          // metres; 0 when none was given
+    std::string size;         // the target size, a key of the size table
+    Num call{0};              // the called difficulty; 0 for no call
+    Scalar hitzone = Num(0);  // a hit zone code, or 0 for none
+    Num mod{0};
+    ExtraArgs extra{};
+    // Alike in kind as well as value: the save file keeps 2 and 2.0 apart.
+    friend bool operator==(const Shot& a, const Shot& b) {
+        return a.fighter == b.fighter && a.distance.same(b.distance) && a.size == b.size && a.call.same(b.call) &&
+               a.hitzone == b.hitzone && a.mod.same(b.mod) && a.extra == b.extra;
+    }
+};
+
+using Onstore = std::variant<EquipWeapon, Orient, Shot>;
 
 struct Status {
     Num initiative{0.0};
@@ -90,8 +124,7 @@ public:
 
     // ---- record (fields in the order construction sets them; combatant/fields.hpp
     // lists them for everything that visits each field) ----
-    bool NSC = true;
-    bool beast = false;
+    Kind kind = Kind::nsc;
     Scalar extra = Num(0);
     CombatStatus combatstatus;
     Wounds wounds;
@@ -135,8 +168,6 @@ public:
     // Prints one message line; "%s"/"%i" as in fmt().
     void say(std::string_view format, std::initializer_list<FmtArg> args) const;
 
-    bool is_pc() const { return !NSC; }
-
     // True when `o` is this very record: every value alike in kind and value, every
     // shared part the same one. The undo history keeps the older of two such records.
     bool same_record(const combatant& o) const;
@@ -177,7 +208,7 @@ public:
     void do_kr_changes();
     void force_sally_stop();
     bool _run_onstore_action();
-    // The handler of one deferred-action kind (deferred.cpp).
+    // Carries out a deferred action (deferred.cpp).
     void run_deferred(const Onstore& store);
 
     // ---- generation of non-player characters and beasts (generation.cpp) ----
@@ -282,7 +313,8 @@ public:
 
     // ---- weapons in hand and abilities (weapons.cpp) ----
     void do_weapondraw(Num actions = Num(1), const std::string& hand = "ra");
-    void _onstore_equip_weapon(const Onstore& store);
+    // The deferred draw: the weapon reaches the hand at the end of the drawing.
+    void _onstore_equip_weapon(const EquipWeapon& draw);
     void force_weapondrop(Num mod = Num(0), Slot weapon = Slot::right);
     void force_knockdown(Num mod = Num(0), Num damage = Num(0));
     void do_bladestorm();
@@ -310,8 +342,8 @@ public:
     // The range class ("sn" ... "ew") of a shot with the weapon in slot `weapon`, or
     // "nan" when the target is out of range.
     std::string get_distance(const WepKey& weapon, Num distance) const;
-    // The deferred action "resolve_ranged": the shot at the end of the aiming.
-    void _onstore_resolve_ranged(const Onstore& store);
+    // The deferred shot at the end of the aiming, made by the encounter.
+    void _onstore_resolve_ranged(const Shot& shot);
 
     // ---- the game master's bookkeeping (bookkeeping.cpp) ----
     // The longest note, target or condition name a fighter keeps.
@@ -329,7 +361,7 @@ public:
     // and wounds are kept for it (the player still rolls every test).
     void set_pc_values(Num lep_value, Num rs, Num ko);
     // A player character whose damage is kept: it holds what damage needs.
-    bool keeps_life() const { return is_pc() && lep && armor && wthresh && wthresh->size() == 3; }
+    bool keeps_life() const { return kind == Kind::pc && lep && armor && wthresh && wthresh->size() == 3; }
     void count(Count what, Num by = Num(1));
     // Counts a made roll (and its success) of the kind, and gives the result on.
     RollResult counted(RollResult result, Count made, Count held);
@@ -348,8 +380,7 @@ public:
             std::optional<std::int64_t> at; // a beast's further natural weapons
         };
         std::string name;
-        bool values = false; // false for a player character
-        bool beast = false;
+        Kind kind = Kind::nsc; // a player character's row shows no values
         std::int64_t lep = 0, lepmax = 0;
         bool ranged = false; // right hand holds a ranged weapon
         std::int64_t at = 0, pa = 0, fk = 0;

@@ -35,11 +35,11 @@ void print_test_line(const combatant& c, const std::string& what, Num mod, Num r
 Num combatant::test_skill(const std::string& skill, Num mod) {
     std::vector<Attr> against;
     Num value;
-    if (beast && skill == "Selbstbeherrschung") {
+    if (kind == Kind::beast && skill == "Selbstbeherrschung") {
         Num ko = attributes[Attr::KO];
         against = {Attr::KO, Attr::KO, Attr::KO};
         value = ko / Num(2);
-    } else if (!beast && skills && skills->count(skill)) {
+    } else if (kind != Kind::beast && skills && skills->count(skill)) {
         value = skills->at(skill);
         for (const auto& field : data().atlookup(skill)) {
             const auto* code = std::get_if<std::string>(&field);
@@ -96,7 +96,7 @@ Num combatant::inibasis_value() const {
 void combatant::start_orient() {
     if (!check_action(ActMode::allnoex)) return;
     Num duration = check_sf("Aufmerksamkeit") ? Num(1) : Num(2);
-    do_ongoing("Orientieren", duration, Onstore{"orient", {}});
+    do_ongoing("Orientieren", duration, Orient{});
 }
 
 void combatant::do_orient() {

@@ -53,7 +53,7 @@ Num combatant::roll_weapon_tp(const Weapon& w) {
 void combatant::do_tp(Num mod, Num multi, const Scalar& hitzone, bool star, Num autowounds, bool sp,
                       const Scalar& distance, const std::optional<WepKey>& weapon) {
     const std::string word = sp ? "SP" : "TP";
-    const WepKey key = weapon ? *weapon : (beast ? WepKey(std::int64_t{1}) : WepKey(Slot::right));
+    const WepKey key = weapon ? *weapon : (kind == Kind::beast ? WepKey(std::int64_t{1}) : WepKey(Slot::right));
     auto it = wep.find(key);
     if (it == wep.end()) throw DataError(name + " hat keine Waffe unter " + key.str() + ".");
     const Weapon& w = it->second;
@@ -126,7 +126,7 @@ void combatant::get_sp(Num sp, const std::string& location, Num wtmod, Num wound
     if (sp > first && !check_sf("Wundimmunität") &&
         severity(combatstatus.overall) < severity(Overall::incapacitated)) {
         // The program never rolls for a player character: the player rolls the test.
-        if (is_pc()) {
+        if (kind == Kind::pc) {
             say("%s muss eine Selbstbeherrschungsprobe ablegen.", {name});
             say("Erschwernis %i; misslingt sie, ist %s 1W6+3 Kampfrunden temporär kampfunfähig.", {sp - first, name});
             return;
@@ -173,13 +173,13 @@ void combatant::get_wound(const std::string& location, Num count) {
     if (loc == "ko") {
         lower(A{Attr::MU, Attr::KL, Attr::IN}, attributes, 2);
         inibasis = Scalar(inibasis_value() - Num(2));
-        if (is_pc())
+        if (kind == Kind::pc)
             players_roll("%s verliert 2W6 Initiative (vom Spieler zu würfeln, einzutragen mit ini# -N).");
         else
             lower_ini(roll_2w6(rng()));
         if (severe) {
             knocked_out();
-            if (is_pc())
+            if (kind == Kind::pc)
                 players_roll("%s erleidet weitere 2W6 Schadenspunkte ohne Wunde (vom Spieler zu würfeln, einzutragen mit sp# N n).");
             else
                 get_sp(roll_2w6(rng()), "ko", NO_WOUND_WTMOD);
@@ -191,7 +191,7 @@ void combatant::get_wound(const std::string& location, Num count) {
             lower_ini(Num(1));
             if (gs) gs = *gs - Num(1);
         }
-        if (is_pc())
+        if (kind == Kind::pc)
             players_roll("%s erleidet weitere 1W6 Schadenspunkte ohne Wunde (vom Spieler zu würfeln, einzutragen mit sp# N n).");
         else
             get_sp(Num(w6(rng())), loc, NO_WOUND_WTMOD);

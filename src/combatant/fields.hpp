@@ -9,8 +9,13 @@
 
 #include "combatant/combatant.hpp"
 
+#include <array>
+#include <span>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace tharnok {
 
@@ -31,7 +36,19 @@ enum class Rule {
     thresholds,  // the three wound thresholds
     note,        // a text of one line, at most combatant::MAX_NOTE bytes
     conditions,  // names of one word, rounds between 0 and combatant::MAX_CONDITION_ROUNDS
+    kind,        // the fighter's kind, saved as the flags of KIND_KEYS
+    // The values of a deferred action:
+    hand_slot,   // a slot in hand
+    source_slot, // a slot to draw from
+    slot,        // a fighter's slot number, 1 or more
+    at_least_0,  // a number of at least 0
+    target_size, // a key of the size table
+    hit_zone,    // 0 for none, or a key of the hit zone table
 };
+
+// A save file keeps the kind as two flags, in this order: "NSC" (true for every
+// fighter drawn from a file) and "beast". The kind's field is listed under the first.
+inline constexpr std::array<std::string_view, 2> KIND_KEYS = {"NSC", "beast"};
 
 template <class R, class M> struct RecordField {
     std::string_view key;
@@ -70,7 +87,7 @@ template <> struct Fields<combatant> {
     using c = combatant;
     // First the fields every fighter has, in the order the format checks them.
     static constexpr auto all = std::make_tuple(
-        field("NSC", &c::NSC), field("beast", &c::beast), field("extra", &c::extra), field("name", &c::name),
+        field(KIND_KEYS[0], &c::kind, Needed::always, Rule::kind), field("extra", &c::extra), field("name", &c::name),
         field("inibasis", &c::inibasis, Needed::always, Rule::text_for_pc), field("show", &c::show),
         field("status", &c::status), field("combatstatus", &c::combatstatus), field("wounds", &c::wounds),
         field("mods", &c::mods), field("actions", &c::actions), field("attributes", &c::attributes),
@@ -89,6 +106,42 @@ template <> struct Fields<combatant> {
         field("bilanz", &c::tally, Needed::optional));
 };
 
+// The deferred actions: the name a save file gives each under "action", and the
+// keys of its values (what else a file gave it stays in its `extra`).
+template <> struct Fields<EquipWeapon> {
+    static constexpr std::string_view action = "equip_weapon";
+    static constexpr auto all =
+        std::make_tuple(field("weapon", &EquipWeapon::to, Needed::always, Rule::hand_slot),
+                        field("switchweapon", &EquipWeapon::from, Needed::always, Rule::source_slot));
+};
+
+template <> struct Fields<Orient> {
+    static constexpr std::string_view action = "orient";
+    static constexpr auto all = std::tuple<>{};
+};
+
+template <> struct Fields<Shot> {
+    static constexpr std::string_view action = "resolve_ranged";
+    static constexpr auto all = std::make_tuple(
+        field("fighter", &Shot::fighter, Needed::always, Rule::slot),
+        field("distance", &Shot::distance, Needed::always, Rule::at_least_0),
+        field("size", &Shot::size, Needed::always, Rule::target_size),
+        field("call", &Shot::call, Needed::always, Rule::at_least_0),
+        field("hitzone", &Shot::hitzone, Needed::always, Rule::hit_zone), field("mod", &Shot::mod));
+};
+
+// Calls f(std::type_identity<R>{}) for every kind R of deferred action.
+template <class F> constexpr void for_each_deferred(F&& f) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(std::type_identity<std::variant_alternative_t<I, Onstore>>{}), ...);
+    }(std::make_index_sequence<std::variant_size_v<Onstore>>{});
+}
+
+// The name a save file gives the deferred action.
+inline std::string_view action_name(const Onstore& store) {
+    return std::visit([](const auto& r) { return Fields<std::remove_cvref_t<decltype(r)>>::action; }, store);
+}
+
 // Calls f(field) for every field of R in order.
 template <class R, class F> constexpr void for_each_field(F&& f) {
     std::apply([&](const auto&... each) { (f(each), ...); }, Fields<R>::all);
@@ -98,10 +151,19 @@ template <class R, class F> constexpr bool any_field(F&& f) {
     return std::apply([&](const auto&... each) { return (f(each) || ...); }, Fields<R>::all);
 }
 
+// The keys one field is saved under: its own, or the kind's flags.
+template <class F> std::span<const std::string_view> saved_keys(const F& f) {
+    if (f.rule == Rule::kind) return KIND_KEYS;
+    return {&f.key, 1};
+}
+
 // The save keys of R's fields, in order.
 template <class R> std::vector<std::string> field_keys() {
     std::vector<std::string> keys;
-    for_each_field<R>([&](const auto& f) { keys.emplace_back(f.key); });
+    for_each_field<R>([&](const auto& f) {
+        for (std::string_view k : saved_keys(f))
+            keys.emplace_back(k);
+    });
     return keys;
 }
 

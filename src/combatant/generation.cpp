@@ -89,7 +89,7 @@ void generate_beast(combatant& c, const std::string& filename) {
     Random& rng = c.rng();
     const Located file = data.folders.locate(E_path, filename);
     SectionMap f = beast_readin(file.path, file.shown);
-    c.beast = true;
+    c.kind = Kind::beast;
 
     c.name = get_name(f["name"]);
     c.archetype = filename;

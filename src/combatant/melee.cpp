@@ -53,7 +53,7 @@ bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) 
 } // namespace
 
 std::string combatant::resolve_hand(std::string_view hand) const {
-    if (hand.empty() || hand == "0") return beast ? "1" : "ra";
+    if (hand.empty() || hand == "0") return kind == Kind::beast ? "1" : "ra";
     return std::string(hand);
 }
 
@@ -160,7 +160,7 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     const Num carry = mod;
     const std::optional<Act> action = check_action(ActMode::active);
     if (action == Act::exactions) {
-        if (!beast) hand = "la";
+        if (kind != Kind::beast) hand = "la";
     } else if (action == Act::uactions) {
         mod += Num(4);
     } else {
@@ -208,10 +208,10 @@ RollResult combatant::do_parade(const std::string& dk, const std::vector<std::st
     const Num carry = ownmod;
     Num difficulty = mod + ownmod;
     hand = resolve_hand(hand);
-    if (!beast && check_sk()) hand = "la"; // the shield parries
+    if (kind != Kind::beast && check_sk()) hand = "la"; // the shield parries
     const std::optional<Act> action = check_action(ActMode::passive);
     if (action == Act::exactions) {
-        if (!beast) hand = "la";
+        if (kind != Kind::beast) hand = "la";
     } else if (action == Act::ureactions) {
         if (!check_sf("Defensiver Kampfstil")) difficulty += Num(4);
     } else if (!action) {

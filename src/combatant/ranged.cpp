@@ -156,21 +156,6 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
     return counted(RollResult::of_roll(quality, roll), Count::shots, Count::shot_hits);
 }
 
-void combatant::_onstore_resolve_ranged(const Onstore& store) {
-    auto arg = [&](const char* key) -> const Scalar& {
-        auto it = store.args.find(key);
-        if (it == store.args.end()) throw InternalError(std::string("deferred shot without ") + key);
-        return it->second;
-    };
-    auto number = [&](const char* key) {
-        const Scalar& v = arg(key);
-        if (!v.is_num()) throw InternalError(std::string("deferred shot: ") + key + " is no number");
-        return v.num();
-    };
-    const Scalar& size = arg("size");
-    if (!size.is_text()) throw InternalError("deferred shot: size is no text");
-    surroundings().resolve_ranged(number("fighter").trunc(), number("distance"), size.text(), number("call"),
-                                  arg("hitzone"), number("mod"));
-}
+void combatant::_onstore_resolve_ranged(const Shot& shot) { surroundings().resolve_ranged(shot); }
 
 } // namespace tharnok

@@ -47,11 +47,11 @@ std::string html_cells(const combatant::OverviewRow& r) {
     if (r.life) {
         h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1 + "<td></td><td></td>" + CELL1 + "(" +
              istr(r.rs) + ")" + END1;
-    } else if (!r.values) {
+    } else if (r.kind == Kind::pc) {
         h += "<td></td><td></td><td></td><td></td>";
     } else {
         h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1;
-        if (r.beast)
+        if (r.kind == Kind::beast)
             h += CELL1 + "  " + istr(r.at) + "/" + istr(r.pa) + END1;
         else if (r.ranged)
             h += CELL1 + "  " + istr(r.fk) + END1;
@@ -59,7 +59,7 @@ std::string html_cells(const combatant::OverviewRow& r) {
             h += CELL1 + "  " + istr(r.at) + "/" + "</font><font size=\"1\" color=\"" + r.parry_colour +
                  "\">" + istr(r.pa) + END1;
         std::string w;
-        if (r.beast) {
+        if (r.kind == Kind::beast) {
             w = CELL1;
             for (std::size_t i = 0; i < r.weapons.size(); ++i)
                 w += i == 0 ? html_escape(r.weapons[i].name)
@@ -97,8 +97,7 @@ std::string html_cells(const combatant::OverviewRow& r) {
 combatant::OverviewRow combatant::overview_row() const {
     OverviewRow r;
     r.name = name;
-    r.beast = beast;
-    r.values = !is_pc();
+    r.kind = kind;
     r.status = status_text(*this);
     r.ini = rnd(status.initiative);
     r.actionini = rnd(status.actionini);
@@ -116,7 +115,7 @@ combatant::OverviewRow combatant::overview_row() const {
         r.lepmax = rnd(lepmax.value_or(Num(0)));
         r.rs = rnd(armor ? armor->RS : Num(0));
     }
-    if (!r.values) {
+    if (r.kind == Kind::pc) {
         // A player character's wounds are shown once its damage is kept.
         if (r.life)
             for (Zone zone : all_keys<Zone>())
@@ -126,7 +125,7 @@ combatant::OverviewRow combatant::overview_row() const {
 
     r.lep = rnd(lep.value_or(Num(0)));
     r.lepmax = rnd(lepmax.value_or(Num(0)));
-    if (beast) {
+    if (kind == Kind::beast) {
         r.at = rnd(get_atvalue("1"));
         r.pa = rnd(get_pavalue("1"));
         bool first = true;
@@ -181,13 +180,13 @@ std::vector<std::string> combatant::get_text_status() const {
     std::vector<std::string> cells{r.note.empty() ? r.name : r.name + " (" + r.note + ")"};
     if (r.life) {
         cells.insert(cells.end(), {istr(r.lep) + "(" + istr(r.lepmax) + ")", "", "", "(" + istr(r.rs) + ")"});
-    } else if (!r.values) {
+    } else if (r.kind == Kind::pc) {
         cells.insert(cells.end(), {"", "", "", ""});
     } else {
         cells.push_back(istr(r.lep) + "(" + istr(r.lepmax) + ")");
         if (r.ranged)
             cells.push_back(istr(r.fk));
-        else if (r.beast || r.parry_colour == "black")
+        else if (r.kind == Kind::beast || r.parry_colour == "black")
             cells.push_back(istr(r.at) + "/" + istr(r.pa));
         else
             cells.push_back(istr(r.at) + "/" + istr(r.pa) +
@@ -245,7 +244,7 @@ void combatant::write_armor() const {
 
 void combatant::write_weapons() const {
     std::string text = fmt("Waffen von %s: \n", {name});
-    if (beast) {
+    if (kind == Kind::beast) {
         // A beast has no hands or sheaths: its natural weapons by the numbers that
         // an attack names ("3 2" attacks with weapon 2).
         for (const auto& [key, w] : wep)

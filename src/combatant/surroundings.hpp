@@ -12,6 +12,8 @@
 
 namespace tharnok {
 
+struct Shot;
+
 class Surroundings {
 public:
     virtual ~Surroundings() = default;
@@ -22,9 +24,8 @@ public:
     virtual bool debug_on() const = 0;
     // A weapon that leaves a fighter's hand (fumbled, disarmed) lies on the ground.
     virtual void put_on_ground(const std::string& weapon) = 0;
-    // The shot at the end of an aiming, by the shooter in slot `fighter`.
-    virtual void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
-                                const Scalar& hitzone, Num mod) = 0;
+    // The shot at the end of an aiming, by the shooter in its slot.
+    virtual void resolve_ranged(const Shot& shot) = 0;
 
 protected:
     Surroundings() = default;

@@ -145,9 +145,9 @@ Num combatant::get_skpamod() const {
 }
 
 Num combatant::get_atvalue(std::string_view hand) const {
-    if (is_default_hand(hand)) hand = beast ? "1" : "ra";
+    if (is_default_hand(hand)) hand = kind == Kind::beast ? "1" : "ra";
     Num value;
-    if (beast) {
+    if (kind == Kind::beast) {
         const Weapon& w = natural(*this, hand);
         // A lost or destroyed natural weapon is a no-weapon record without AT.
         if (w.empty_hand()) return Num(0);
@@ -155,7 +155,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
     } else {
         value = opt(atbasis);
     }
-    if (!beast && hand == "ra") {
+    if (kind != Kind::beast && hand == "ra") {
         const Weapon& w = right(*this);
         if (w.empty_hand()) return Num(0);
         Num skill = has_mainweapon(*this) ? skills->at("Hauptwaffe") : weapon_skill(*this, w);
@@ -170,7 +170,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
         value = value + pair_at(w.WM, 0) + skill + be;
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::ATrmod];
-    } else if (!beast && hand == "la") {
+    } else if (kind != Kind::beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num be = at_be(*this, w);
@@ -178,7 +178,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
         value = value + pair_at(w.WM, 0) + skill + be;
         value = value + mods[Mod::ATlmod];
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
-    } else if (!beast) {
+    } else if (kind != Kind::beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
     value = value + mods[Mod::ATmod] + mods[Mod::lepmod] + mods[Mod::aumod] + mods[Mod::nextmod];
@@ -188,10 +188,10 @@ Num combatant::get_atvalue(std::string_view hand) const {
 
 Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
     if (hand == "ra" && check_sk()) hand = "la"; // a shield carrier parries with the shield
-    if (is_default_hand(hand) && !beast) hand = "ra";
+    if (is_default_hand(hand) && kind != Kind::beast) hand = "ra";
     Num value = opt(pabasis);
     // A beast parries with its base value, whatever natural weapon it uses.
-    if (!beast && hand == "ra") {
+    if (kind != Kind::beast && hand == "ra") {
         const Weapon& w = right(*this);
         if (w.empty_hand()) return Num(0);
         Num skill;
@@ -211,7 +211,7 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::PArmod];
-    } else if (!beast && hand == "la") {
+    } else if (kind != Kind::beast && hand == "la") {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num skill, be, weapon_term;
@@ -227,7 +227,7 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::PAlmod];
-    } else if (!beast) {
+    } else if (kind != Kind::beast) {
         throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
     }
     if (!unmod) {

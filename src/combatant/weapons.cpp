@@ -35,14 +35,14 @@ const Weapon& equip(combatant& c, Slot to, Slot from) {
 } // namespace
 
 const Weapon& combatant::right_hand() const {
-    const Weapon* w = beast ? (wep.empty() ? nullptr : &wep.begin()->second) : weapon_at(Slot::right);
+    const Weapon* w = kind == Kind::beast ? (wep.empty() ? nullptr : &wep.begin()->second) : weapon_at(Slot::right);
     if (!w) throw InternalError(name + " has no right hand");
     return *w;
 }
 
 void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
-    if (is_pc()) return;
-    if (beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
+    if (kind == Kind::pc) return;
+    if (kind == Kind::beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
     const Arm arm = hand == "la" ? Arm::la : Arm::ra;
     const Slot slot = hand_slot_of(arm);
     if (arm == Arm::la) {
@@ -71,27 +71,19 @@ void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
         say("%s zieht seine Waffe.", {name});
     } else if (actions_needed > Num(1)) {
         do_ongoing("Waffe ziehen", actions_needed,
-                   Onstore{"equip_weapon",
-                           {{"weapon", Scalar(key_str(slot))}, {"switchweapon", Scalar(key_str(source))}}});
+                   EquipWeapon{.to = slot, .from = source});
     }
     // 0 actions here (quick draw asked for 0, no free action left): nothing is drawn.
 }
 
-void combatant::_onstore_equip_weapon(const Onstore& store) {
-    auto slot = [&store](const char* key) {
-        auto it = store.args.find(key);
-        return it != store.args.end() && it->second.is_text() ? key_from_name<Slot>(it->second.text())
-                                                               : std::nullopt;
-    };
-    const auto to = slot("weapon");
-    const auto from = slot("switchweapon");
-    if (beast || !to || !in_hand(*to) || !from || in_hand(*from))
+void combatant::_onstore_equip_weapon(const EquipWeapon& draw) {
+    if (kind == Kind::beast || !in_hand(draw.to) || in_hand(draw.from))
         throw InternalError("invalid deferred weapon draw for " + name);
-    change_ini(equip(*this, *to, *from).INI);
+    change_ini(equip(*this, draw.to, draw.from).INI);
 }
 
 void combatant::force_weapondrop(Num mod, Slot weapon) {
-    if (beast) return say("%s ist ein Tier und kann nicht entwaffnet werden.", {name});
+    if (kind == Kind::beast) return say("%s ist ein Tier und kann nicht entwaffnet werden.", {name});
     // An empty hand has nothing to lose; "-" must never reach the ground.
     if (slot_of(*this, weapon).empty_hand()) return say("%s hat keine Waffe in der Hand.", {name});
     if (test_attrib(Attr::KK, Num(8) + mod) >= Num(0)) return say("%s behält die Waffe in der Hand.", {name});
@@ -140,7 +132,7 @@ void combatant::do_rage() {
 }
 
 void combatant::do_exchangeForAt() {
-    if (NSC) {
+    if (kind != Kind::pc) {
         const std::string& type = right_hand().type;
         if (!data().move_check(type, "Umwandeln")) return say("Mit %s kann man nicht Umwandeln.", {type});
         if (actions[Act::reactions] < Num(1)) return say("%s hat keine Aktion mehr zum Umwandeln.", {name});
@@ -154,7 +146,7 @@ void combatant::do_exchangeForAt() {
 }
 
 void combatant::do_exchangeForPa() {
-    if (NSC) {
+    if (kind != Kind::pc) {
         const std::string& type = right_hand().type;
         if (!data().move_check(type, "Umwandeln")) {
             if (!data().move_check(type, "Defensiver Kampfstil"))

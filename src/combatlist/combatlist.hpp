@@ -156,8 +156,7 @@ public:
     // Aims and starts the long action "Fernkampf" that carries the shot.
     void ranged_attack(const RangedRequest& request);
     // The shot at the end of the aiming, and the damage of a hit.
-    void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
-                        const Scalar& hitzone, Num mod) override;
+    void resolve_ranged(const Shot& shot) override;
 
     // ---- command interpreter (interpreter.cpp) ----
     void process(const std::string& line);

@@ -133,7 +133,7 @@ void cmd_rename(CommandContext& ctx) {
 
 // "werte" lepN rsN koN: a player character's values, so that its damage is kept.
 void cmd_values(CommandContext& ctx) {
-    if (!ctx.fighter.is_pc())
+    if (ctx.fighter.kind != Kind::pc)
         return ctx.list.out().line(ctx.fighter.name + " ist kein Spielercharakter: seine Werte kommen aus seiner Datei.");
     std::vector<std::string> words;
     while (ctx.tokens.has_next())
@@ -351,7 +351,7 @@ void target_ini(combatlist& cl, std::int64_t, combatant& c, Tokens& t) {
 // and multiplier, each only in its own position.
 void target_damage(combatlist& cl, combatant& c, Tokens& t, bool armor_counts) {
     // A player character takes damage once its life points are kept.
-    if (c.is_pc() && !c.keeps_life()) return refuse_for_pc(c);
+    if (c.kind == Kind::pc && !c.keeps_life()) return refuse_for_pc(c);
     if (!t.has_next()) return cl.unknown_command();
     std::int64_t star = 0;
     auto damage = read_damage(t.take(), star);

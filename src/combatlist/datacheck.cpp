@@ -538,11 +538,11 @@ std::vector<std::string> data_sources(const DataFolders& folders) {
                                    " verdecken die mitgelieferten aus " + shown(i, datapath) + ".");
     }
 
-    struct Kind {
+    struct Listing {
         const std::string& folder;
         const char* what;
     };
-    for (const Kind& kind : {Kind{E_path, "Einzelkämpfer und Tiere"}, Kind{K_path, "Kampfgruppen"}}) {
+    for (const Listing& kind : {Listing{E_path, "Einzelkämpfer und Tiere"}, Listing{K_path, "Kampfgruppen"}}) {
         const auto files = folders.files(kind.folder);
         for (std::size_t i = 0; i < roots.size(); ++i) {
             std::vector<std::string> names;

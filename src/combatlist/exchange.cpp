@@ -33,7 +33,7 @@ void ManeuverList::remove_first(const std::string& letter) {
 
 void combatlist::all_ready() {
     for (auto it = combatants.begin(); it != combatants.end(); ++it) {
-        if (!it->second.show || it->second.beast || !it->second.NSC) continue;
+        if (!it->second.show || it->second.kind == Kind::beast || it->second.kind == Kind::pc) continue;
         combatant& c = combatants.edit(it);
         c.do_weapondraw(Num(0), "ra");
         const Weapon* left_sheath = c.weapon_at(Slot::leftholster);
@@ -109,7 +109,7 @@ bool sally_steps(combatlist& cl, combatant& a, Num& penalty) {
 
 // What a double attack costs before its first attack: its penalty.
 Num double_attack_costs(combatant& a) {
-    if (!a.beast) {
+    if (a.kind != Kind::beast) {
         a.status.actionini += Num(4);
         return Num(2);
     }
@@ -146,7 +146,7 @@ void announce_hit(combatlist& cl, combatant& a, const OutgoingAttack& p, const R
 void combatlist::outgoing_attack(const OutgoingAttack& p) {
     combatant& a = fighter_in(*this, p.fighter);
     // A beast's attack number must name one of its natural weapons.
-    if (a.beast && !a.hand_weapon(a.resolve_hand(p.hand))) return;
+    if (a.kind == Kind::beast && !a.hand_weapon(a.resolve_hand(p.hand))) return;
     const ManeuverList& atk = p.attack;
     Num penalty = Num(0);
     std::vector<std::string> names;
@@ -157,7 +157,7 @@ void combatlist::outgoing_attack(const OutgoingAttack& p) {
     for (const Maneuver* m : maneuvers_of(ManeuverKind::attack, true)) {
         if (!atk.has(m->letter)) continue;
         const std::int64_t v = atk.announcement(m->letter);
-        const std::string& name = m->rule_for(a.beast);
+        const std::string& name = m->rule_for(a.kind == Kind::beast);
         if (m->needs_reaction && a.actions[Act::reactions] < Num(1)) {
             a.say("%s kan keinen %s mehr ausführen.", {a.name, name});
             return out().line("Bitte neue Reaktion eigneben.");
@@ -171,7 +171,7 @@ void combatlist::outgoing_attack(const OutgoingAttack& p) {
         announced += " mit " + name + "+" + std::to_string(m->shows_announcement ? v : 0);
     }
     out().line(a.name + " attackiert" + announced + ".");
-    if (!atk.has("a") && !a.beast) a.status.sally = Num(0);
+    if (!atk.has("a") && a.kind != Kind::beast) a.status.sally = Num(0);
 
     std::string struck = p.hand;
     const RollResult r = passing ? a.do_passAttack(p.dk, penalty, p.hand, &struck)

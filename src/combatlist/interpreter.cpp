@@ -50,7 +50,7 @@ void refuse_for_pc(const combatant& c) {
 }
 
 void melee_attack(CommandContext& ctx) {
-    if (ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    if (ctx.fighter.kind == Kind::pc) return refuse_for_pc(ctx.fighter);
     const FighterLine& fl = ctx.line;
     ctx.list.outgoing_attack(OutgoingAttack{fl.slot, fl.maneuvers, fl.distance, fl.hand});
 }
@@ -100,7 +100,7 @@ combatant* fighter_at(combatlist& cl, const std::string& digits) {
 }
 
 void run_fighter_row(const Command& cmd, CommandContext& ctx) {
-    if (!cmd.for_pc && ctx.fighter.is_pc()) return refuse_for_pc(ctx.fighter);
+    if (!cmd.for_pc && ctx.fighter.kind == Kind::pc) return refuse_for_pc(ctx.fighter);
     std::get<FighterRun>(cmd.run)(ctx);
 }
 
@@ -199,7 +199,7 @@ void fighter_line(combatlist& cl, Tokens& t) {
     CommandContext ctx{cl, *c, t, fl};
     if (!t.has_next()) return melee_attack(ctx);
     bool hand_given = false;
-    if ((is_unsigned_int(t.peek()) && c->beast) || t.peek() == "ra" || t.peek() == "la") {
+    if ((is_unsigned_int(t.peek()) && c->kind == Kind::beast) || t.peek() == "ra" || t.peek() == "la") {
         fl.hand = t.take();
         hand_given = true;
         if (!t.has_next()) return melee_attack(ctx);
@@ -252,7 +252,7 @@ void combatlist::process(const std::string& line) {
             const std::string digits = head.substr(word.size());
             combatant* c = fighter_at(*this, digits);
             if (!c) return;
-            if (!cmd->for_pc && c->is_pc()) return refuse_for_pc(*c);
+            if (!cmd->for_pc && c->kind == Kind::pc) return refuse_for_pc(*c);
             return std::get<TargetRun>(cmd->run)(*this, *parse_int(digits), *c, t);
         }
     }

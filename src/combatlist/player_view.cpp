@@ -48,12 +48,12 @@ PlayerView player_view(const combatlist& list, EnemyNames naming) {
     std::unordered_map<std::int64_t, std::int64_t> enemy_number;
     std::int64_t enemies = 0;
     for (const auto& [slot, c] : list.combatants)
-        if (!c.is_pc()) enemy_number[slot] = ++enemies;
+        if (c.kind != Kind::pc) enemy_number[slot] = ++enemies;
 
     for (std::int64_t slot : list.shown_slots()) {
         const combatant& c = list.combatants.at(slot);
         PlayerView::Fighter f;
-        f.pc = c.is_pc();
+        f.pc = c.kind == Kind::pc;
         f.name = f.pc || naming == EnemyNames::names ? c.name : "Gegner " + std::to_string(enemy_number[slot]);
         f.status = status_words(c);
         f.action = long_action(c);

@@ -62,30 +62,27 @@ void combatlist::ranged_attack(const RangedRequest& request) {
     if (!shooter->check_action(ActMode::allnoex)) return;
     auto aim = shooter->start_rangedAttack(request.hitzone, request.call, request.fast);
     if (!aim) return;
-    Onstore shot;
-    shot.action = "resolve_ranged";
-    shot.args = {{"fighter", Num::integer(request.fighter)},
-                 {"distance", request.distance},
-                 {"size", request.size},
-                 {"call", request.call},
-                 {"hitzone", request.hitzone},
-                 {"mod", request.mod + aim->mod}};
+    Shot shot{.fighter = request.fighter,
+              .distance = request.distance,
+              .size = request.size,
+              .call = request.call,
+              .hitzone = request.hitzone,
+              .mod = request.mod + aim->mod};
     shooter->do_ongoing("Fernkampf", whole_actions(aim->time), std::move(shot), request.target);
 }
 
-void combatlist::resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
-                                const Scalar& hitzone, Num mod) {
-    combatant* shooter = edit(fighter);
+void combatlist::resolve_ranged(const Shot& shot) {
+    combatant* shooter = edit(shot.fighter);
     if (!shooter) {
-        out().line("Der Schuss fällt nicht: es gibt keinen Kämpfer mit der Nummer " + std::to_string(fighter) +
+        out().line("Der Schuss fällt nicht: es gibt keinen Kämpfer mit der Nummer " + std::to_string(shot.fighter) +
                    ".");
         return;
     }
-    const RollResult result = shooter->do_rangedAttack(distance, size, hitzone, call, mod);
+    const RollResult result = shooter->do_rangedAttack(shot.distance, shot.size, shot.hitzone, shot.call, shot.mod);
     if (!result.success()) return;
     const Scalar range =
-        distance != Num(0) ? Scalar(shooter->get_distance(Slot::right, distance)) : Scalar(Num(0));
-    shooter->do_tp(call, result.is_perfect() ? Num(2) : Num(1), hitzone, false, Num(0), false, range);
+        shot.distance != Num(0) ? Scalar(shooter->get_distance(Slot::right, shot.distance)) : Scalar(Num(0));
+    shooter->do_tp(shot.call, result.is_perfect() ? Num(2) : Num(1), shot.hitzone, false, Num(0), false, range);
 }
 
 } // namespace tharnok

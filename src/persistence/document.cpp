@@ -20,10 +20,6 @@ std::string squote(const std::string& s) { return "'" + s + "'"; }
 // Compact JSON text of a value; never throws on odd text.
 std::string compact(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-bool contains(const std::vector<std::string>& list, const std::string& s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
-
 std::string key_text(const DictKey& k) {
     if (const auto* i = std::get_if<std::int64_t>(&k)) return std::to_string(*i);
     return std::get<std::string>(k);
@@ -280,15 +276,6 @@ std::int64_t read_whole(const json& v, const std::string& what) {
     return *n;
 }
 
-const std::vector<std::string>& required_onstore_keys(const std::string& kind) {
-    static const std::vector<std::string> none;
-    static const std::vector<std::string> equip = {"weapon", "switchweapon"};
-    static const std::vector<std::string> ranged = {"fighter", "distance", "size", "call", "hitzone", "mod"};
-    if (kind == "equip_weapon") return equip;
-    if (kind == "resolve_ranged") return ranged;
-    return none;
-}
-
 Weapon read_weapon(const json& v, const std::string& slot) {
     const std::string what = "Weapon " + squote(slot);
     need_object(v, what);
@@ -339,7 +326,7 @@ Armor read_armor(const json& v) {
     return a;
 }
 
-CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
+CombatStatus read_combatstatus(const KeyedDict& d, Kind kind) {
     const std::string what = "Field 'combatstatus'";
     auto text_entry = [&](const char* k) -> const json& {
         auto it = d.find(DictKey(std::string(k)));
@@ -361,7 +348,7 @@ CombatStatus read_combatstatus(const KeyedDict& d, bool beast) {
     for (const auto& [k, v] : d)
         if (const auto* i = std::get_if<std::int64_t>(&k))
             cs.attacks[*i] = read_bool(v, entry_name(std::to_string(*i)));
-    if (beast)
+    if (kind == Kind::beast)
         for (std::int64_t i = 1; i <= 6; ++i)
             if (!cs.attacks.count(i))
                 fail(what + " of a beast is missing key " + squote(std::to_string(i)) + ".");
@@ -380,7 +367,7 @@ DictKey dict_key(const WepKey& k) {
     return k.str();
 }
 
-std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) {
+std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, Kind kind) {
     std::map<WepKey, Weapon> out;
     // The first name that is no slot (texts follow the numbers, in order): refused
     // where a slot of the wrong kind would be, after every weapon was read.
@@ -392,7 +379,7 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
         else if (!foreign)
             foreign = std::get<std::string>(k);
     }
-    if (beast) {
+    if (kind == Kind::beast) {
         // Every attack of a beast and its overview row use its first natural weapon.
         if (d.empty()) fail("Field 'wep' of a beast must hold at least one natural weapon.");
         const std::string gaps = "Field 'wep' of a beast must hold natural weapons numbered 1 to n without gaps.";
@@ -406,7 +393,7 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
             ++expect;
         }
         if (foreign) fail(gaps);
-    } else if (nsc) {
+    } else if (kind == Kind::nsc) {
         for (Slot s : all_keys<Slot>())
             if (!out.count(s))
                 fail("Field 'wep' is missing the slot " + squote(key_str(s)) + " of a non-player character.");
@@ -432,9 +419,56 @@ std::map<WepKey, Weapon> read_weapons(const KeyedDict& d, bool nsc, bool beast) 
 
 // Checks the deferred action against the fighter that holds it and the list.
 void check_onstore_owner(const Onstore& s, const combatant& owner) {
-    const std::string what = "Deferred combat action " + squote(s.action);
-    if (owner.is_pc()) fail(what + " cannot be pending for a player character.");
-    if (s.action == "equip_weapon" && owner.beast) fail(what + " cannot be pending for a beast.");
+    const std::string what = "Deferred combat action " + squote(std::string(action_name(s)));
+    if (owner.kind == Kind::pc) fail(what + " cannot be pending for a player character.");
+    if (std::holds_alternative<EquipWeapon>(s) && owner.kind == Kind::beast)
+        fail(what + " cannot be pending for a beast.");
+}
+
+template <class T> json value_to_json(const T& v);
+
+// Calls f(std::type_identity<R>{}) for the kind R of deferred action a file names
+// `action`; false when no kind has that name.
+template <class F> bool with_deferred_kind(std::string_view action, F&& f) {
+    bool found = false;
+    for_each_deferred([&](auto kind) {
+        if (!found && Fields<typename decltype(kind)::type>::action == action) {
+            found = true;
+            f(kind);
+        }
+    });
+    return found;
+}
+
+// One value of a deferred action from the text or number the file gives, checked
+// as its field's rule says; `what` names the field.
+template <class F, class M> void read_deferred_value(const Scalar& v, const F& f, M& out, const std::string& what) {
+    if constexpr (std::is_same_v<M, Slot>) {
+        // A hand, or a slot that is none.
+        const bool held = f.rule == Rule::hand_slot;
+        const auto slot = v.is_text() ? key_from_name<Slot>(v.text()) : std::nullopt;
+        if (!slot || in_hand(*slot) != held) fail(what + " must be " + slot_list(held) + ".");
+        out = *slot;
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        // The one text is the target size.
+        if (f.rule != Rule::target_size) throw InternalError("no reader for the deferred text " + std::string(f.key));
+        if (!v.is_text() || !table_find(sizemods(), v.text())) fail(what + " must be a target size such as 'm'.");
+        out = v.text();
+    } else if constexpr (std::is_same_v<M, std::int64_t>) {
+        if (!v.is_num() || !v.num().is_int() || v.num() < Num(1)) fail(what + " must be a slot number.");
+        out = v.num().int_value();
+    } else if constexpr (std::is_same_v<M, Num>) {
+        const bool at_least_0 = f.rule == Rule::at_least_0;
+        if (!v.is_num() || (at_least_0 && v.num() < Num(0)))
+            fail(what + (at_least_0 ? " must be a number of at least 0." : " must be a number."));
+        out = v.num();
+    } else {
+        static_assert(std::is_same_v<M, Scalar>, "no reader for this deferred value");
+        const bool none = v.is("0") || (v.is_num() && v.num() == Num(0));
+        if (!none && !(v.is_text() && table_find(zonemods(), v.text())))
+            fail(what + " must be 0 or a hit zone such as 'ko'.");
+        out = v;
+    }
 }
 
 } // namespace
@@ -499,64 +533,58 @@ KeyedDict _deserialize_keyed_dict(const json& value, const std::string& field) {
 
 // ---- deferred actions and status ----
 
-json _validate_onstore_action(const json& value) {
+void _validate_onstore_action(const json& value) {
     if (!value.is_object()) fail("Deferred combat action must be an object.");
     const json* action = find_key(value, "action");
-    if (!action || !action->is_string() || !contains(ONSTORE_ACTIONS, action->get<std::string>()))
+    const bool known = action && action->is_string() && with_deferred_kind(action->get<std::string>(), [&](auto kind) {
+        for_each_field<typename decltype(kind)::type>([&](const auto& f) {
+            if (!value.contains(f.key))
+                fail("Deferred combat action " + squote(action->get<std::string>()) + " is missing " +
+                     squote(std::string(f.key)) + ".");
+        });
+    });
+    if (!known)
         fail("Unsupported deferred combat action " + squote(action ? render_value(*action) : "(missing)") +
              ".");
-    const std::string kind = action->get<std::string>();
-    for (const auto& k : required_onstore_keys(kind))
-        if (!value.contains(k))
-            fail("Deferred combat action " + squote(kind) + " is missing " + squote(k) + ".");
-    return value;
 }
 
 json _serialize_onstore_action(const Onstore& store) {
-    json o = json::object();
-    for (const auto& [k, v] : store.args)
-        o[k] = scalar_to_json(v);
-    o["action"] = store.action;
-    return _validate_onstore_action(o);
+    return std::visit(
+        [](const auto& request) {
+            using R = std::remove_cvref_t<decltype(request)>;
+            json o = json::object();
+            for (const auto& [k, v] : request.extra)
+                o[k] = scalar_to_json(v);
+            for_each_field<R>([&](const auto& f) { o[std::string(f.key)] = value_to_json(request.*f.member); });
+            o["action"] = std::string(Fields<R>::action);
+            return o;
+        },
+        store);
 }
 
 Onstore _deserialize_onstore_action(const json& value) {
     _validate_onstore_action(value);
-    Onstore s;
-    s.action = value["action"].get<std::string>();
-    const std::string what = "Deferred combat action " + squote(s.action);
+    const std::string action = value["action"].get<std::string>();
+    const std::string what = "Deferred combat action " + squote(action);
     auto field = [&](const std::string& k) { return what + " field " + squote(k); };
-    // The arguments are plain texts and numbers; anything else is no action the
+    // The values are plain texts and numbers; anything else is no action the
     // program could have stored, so the document is refused rather than guessed at.
+    ExtraArgs args;
     for (const auto& [k, v] : value.items())
-        if (k != "action") s.args[k] = read_scalar(v, field(k));
-    auto arg = [&](const std::string& k) -> const Scalar& { return s.args.at(k); };
-    auto number_at_least_0 = [&](const std::string& k) {
-        if (!arg(k).is_num() || arg(k).num() < Num(0)) fail(field(k) + " must be a number of at least 0.");
-    };
-    if (s.action == "equip_weapon") {
-        // Into a hand, from a slot that is none.
-        for (const auto& [k, held] : {std::pair{"weapon", true}, std::pair{"switchweapon", false}}) {
-            const Scalar& v = arg(k);
-            const auto slot = v.is_text() ? key_from_name<Slot>(v.text()) : std::nullopt;
-            if (!slot || in_hand(*slot) != held) fail(field(k) + " must be " + slot_list(held) + ".");
-        }
-    } else if (s.action == "resolve_ranged") {
-        const Scalar& f = arg("fighter");
-        if (!f.is_num() || !f.num().is_int() || f.num() < Num(1))
-            fail(field("fighter") + " must be a slot number.");
-        number_at_least_0("distance");
-        number_at_least_0("call");
-        if (!arg("mod").is_num()) fail(field("mod") + " must be a number.");
-        const Scalar& size = arg("size");
-        if (!size.is_text() || !table_find(sizemods(), size.text()))
-            fail(field("size") + " must be a target size such as 'm'.");
-        const Scalar& zone = arg("hitzone");
-        bool none = zone.is("0") || (zone.is_num() && zone.num() == Num(0));
-        if (!none && !(zone.is_text() && table_find(zonemods(), zone.text())))
-            fail(field("hitzone") + " must be 0 or a hit zone such as 'ko'.");
-    }
-    return s;
+        if (k != "action") args[k] = read_scalar(v, field(k));
+    Onstore out;
+    with_deferred_kind(action, [&](auto kind) {
+        typename decltype(kind)::type request{};
+        for_each_field<decltype(request)>([&](const auto& f) {
+            const auto it = args.find(std::string(f.key));
+            read_deferred_value(it->second, f, request.*f.member, field(it->first));
+            args.erase(it);
+        });
+        // What the file gave beside the action's own values is kept for the next save.
+        request.extra = std::move(args);
+        out = std::move(request);
+    });
+    return out;
 }
 
 json _serialize_status(const Status& st) {
@@ -630,6 +658,8 @@ template <class T> json value_to_json(const T& v) {
         return json(v);
     else if constexpr (std::is_same_v<T, Num>)
         return num_to_json(v);
+    else if constexpr (std::is_same_v<T, Slot>)
+        return json(key_str(v));
     else if constexpr (std::is_same_v<T, Scalar>)
         return scalar_to_json(v);
     else if constexpr (std::is_same_v<T, std::vector<Num>>)
@@ -668,21 +698,21 @@ void check_conditions(const NumMap& conditions, const std::string& what) {
     }
 }
 
-const char* kind_name(const combatant& c) { return c.beast ? "a beast" : "a non-player character"; }
+const char* kind_name(const combatant& c) { return c.kind == Kind::beast ? "a beast" : "a non-player character"; }
 
 bool needs(Needed needed, const combatant& c) {
     switch (needed) {
     case Needed::always: return true;
-    case Needed::generated: return !c.is_pc();
-    case Needed::nsc: return !c.is_pc() && !c.beast;
-    case Needed::beast: return c.beast;
+    case Needed::generated: return c.kind != Kind::pc;
+    case Needed::nsc: return c.kind == Kind::nsc;
+    case Needed::beast: return c.kind == Kind::beast;
     case Needed::optional: return false;
     }
     return false;
 }
 
 // One field's value from the document; `c` is the fighter read so far (its kind is
-// known: NSC and beast come first).
+// is read first).
 template <class T, class F> void read_value(const json& v, const F& f, T& out, const combatant& c) {
     const std::string key(f.key);
     const std::string what = "Combatant field " + squote(key);
@@ -692,7 +722,7 @@ template <class T, class F> void read_value(const json& v, const F& f, T& out, c
         out = read_text(v, what);
         if (f.rule == Rule::note) check_note(out, what);
     } else if constexpr (std::is_same_v<T, Scalar>) {
-        out = f.rule == Rule::text_for_pc && !c.is_pc() ? Scalar(read_num(v, what)) : read_scalar(v, what);
+        out = f.rule == Rule::text_for_pc && c.kind != Kind::pc ? Scalar(read_num(v, what)) : read_scalar(v, what);
     } else if constexpr (std::is_same_v<T, Num>) {
         // A beast's actions per round become its action count; a spread in the beast
         // file can draw fewer than 0, as for the count itself.
@@ -726,9 +756,9 @@ template <class T, class F> void read_value(const json& v, const F& f, T& out, c
         });
         if (out.onstore) check_onstore_owner(*out.onstore, c);
     } else if constexpr (std::is_same_v<T, CombatStatus>) {
-        out = read_combatstatus(_deserialize_keyed_dict(v, key), c.beast);
+        out = read_combatstatus(_deserialize_keyed_dict(v, key), c.kind);
     } else if constexpr (std::is_same_v<T, SharedMap<WepKey, Weapon>>) {
-        out = read_weapons(_deserialize_keyed_dict(v, key), c.NSC, c.beast);
+        out = read_weapons(_deserialize_keyed_dict(v, key), c.kind);
     } else {
         out = read_fixed_map<typename KeyOf<T>::type>(v, what);
     }
@@ -741,7 +771,10 @@ json to_dict(const combatant& c) {
     for_each_field<combatant>([&](const auto& f) {
         const auto& v = c.*f.member;
         using T = std::remove_cvref_t<decltype(v)>;
-        if constexpr (is_optional_field<T>::value) {
+        if constexpr (std::is_same_v<T, Kind>) {
+            o[std::string(KIND_KEYS[0])] = v != Kind::pc;
+            o[std::string(KIND_KEYS[1])] = v == Kind::beast;
+        } else if constexpr (is_optional_field<T>::value) {
             if (v) o[std::string(f.key)] = value_to_json(*v);
         } else {
             o[std::string(f.key)] = value_to_json(v);
@@ -758,8 +791,9 @@ namespace {
 void check_combatant_format(const json& value) {
     if (!value.is_object()) fail("Combatant data must be an object.");
     for_each_field<combatant>([&](const auto& f) {
-        if (f.needed == Needed::always && !value.contains(f.key))
-            fail("Combatant field " + squote(std::string(f.key)) + " is missing.");
+        if (f.needed != Needed::always) return;
+        for (std::string_view k : saved_keys(f))
+            if (!value.contains(k)) fail("Combatant field " + squote(std::string(k)) + " is missing.");
     });
     const json& status = value["status"];
     if (!status.is_object()) fail("Combatant status must be an object.");
@@ -767,6 +801,18 @@ void check_combatant_format(const json& value) {
         _validate_onstore_action(*onstore);
     _deserialize_keyed_dict(value["combatstatus"], "combatstatus");
     _deserialize_keyed_dict(value["wep"], "wep");
+}
+
+// The kind from its two flags; every other field's reading depends on it.
+Kind read_kind(const json& value) {
+    auto flag = [&](std::string_view key) {
+        const std::string k(key);
+        return read_bool(value[k], "Combatant field " + squote(k));
+    };
+    const bool nsc = flag(KIND_KEYS[0]);
+    const bool beast = flag(KIND_KEYS[1]);
+    if (beast && !nsc) fail("Combatant field " + squote(std::string(KIND_KEYS[0])) + " must be true for a beast.");
+    return beast ? Kind::beast : nsc ? Kind::nsc : Kind::pc;
 }
 
 void check_combatlist_format(const json& value) {
@@ -796,14 +842,14 @@ void check_combatlist_format(const json& value) {
 combatant combatant_from_dict(const json& value) {
     check_combatant_format(value);
     combatant c;
-    c.NSC = read_bool(value["NSC"], "Combatant field 'NSC'");
-    c.beast = read_bool(value["beast"], "Combatant field 'beast'");
-    if (c.beast && !c.NSC) fail("Combatant field 'NSC' must be true for a beast.");
+    c.kind = read_kind(value);
     for_each_field<combatant>([&](const auto& f) {
         if (const json* v = find_key(value, std::string(f.key))) {
             auto& member = c.*f.member;
             using T = std::remove_cvref_t<decltype(member)>;
-            if constexpr (is_optional_field<T>::value) {
+            if constexpr (std::is_same_v<T, Kind>) {
+                return; // read above
+            } else if constexpr (is_optional_field<T>::value) {
                 std::remove_cvref_t<decltype(*member)> read;
                 read_value(*v, f, read, c);
                 member = std::move(read);
@@ -883,11 +929,13 @@ combatlist combatlist_from_dict(const json& value, Services& services) {
     }
     // A deferred shot is made by the fighter in its stored slot, which must be able to shoot.
     for (const auto& [slot, c] : list.combatants) {
-        if (!c.status.onstore || c.status.onstore->action != "resolve_ranged") continue;
-        std::int64_t shooter = c.status.onstore->args.at("fighter").num().int_value();
+        const Shot* shot = c.status.onstore ? std::get_if<Shot>(&*c.status.onstore) : nullptr;
+        if (!shot) continue;
+        const std::int64_t shooter = shot->fighter;
         auto it = list.combatants.find(shooter);
-        if (it == list.combatants.end() || !it->second.NSC || it->second.beast)
-            fail("Deferred combat action 'resolve_ranged' of slot " + std::to_string(slot) + " names slot " +
+        if (it == list.combatants.end() || it->second.kind != Kind::nsc)
+            fail("Deferred combat action " + squote(std::string(Fields<Shot>::action)) + " of slot " +
+                 std::to_string(slot) + " names slot " +
                  std::to_string(shooter) + ", which holds no non-player character.");
     }
     list.reseat();

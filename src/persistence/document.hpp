@@ -42,8 +42,8 @@ json _serialize_keyed_dict(const KeyedDict& mapping);
 // `field` only names the field in messages.
 KeyedDict _deserialize_keyed_dict(const json& value, const std::string& field);
 
-// Checks a deferred action object and gives a copy of it.
-json _validate_onstore_action(const json& value);
+// Checks a deferred action object.
+void _validate_onstore_action(const json& value);
 json _serialize_onstore_action(const Onstore& store);
 Onstore _deserialize_onstore_action(const json& value);
 json _serialize_status(const Status& status);

@@ -148,14 +148,11 @@ TEST(LongAction, CountsDownAtRoundStartAndConvertsReactions) {
     EXPECT_EQ(env.run("kr"), "Ulf ist fertig mit Ritual.\nNeue Kamprunde (3)\n");
 }
 
-TEST(LongAction, UnknownDeferredKindIsAnInternalError) {
+TEST(LongAction, DeferredActionTheFighterCannotCarryOutIsAnInternalErrorAndCleared) {
     Env env;
     combatant& c = env.add_pc("Ulf", "10");
-    c.status.onstore = Onstore{"zaubern", {}};
+    c.status.onstore = EquipWeapon{.to = Slot::right, .from = Slot::side}; // a player character has no slots
     EXPECT_THROW(c._run_onstore_action(), InternalError);
-    EXPECT_FALSE(c.status.onstore.has_value());
-    c.status.onstore = Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}};
-    EXPECT_THROW(c._run_onstore_action(), InternalError); // not part of this build
     EXPECT_FALSE(c.status.onstore.has_value());
 }
 

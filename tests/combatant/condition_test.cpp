@@ -140,8 +140,7 @@ TEST_F(Condition, OrientationTakesTwoActionsAndTestsIntuition) {
     EXPECT_EQ(ork->status.what, "Orientieren");
     EXPECT_EQ(ork->status.ongoing, Num(1));
     ASSERT_TRUE(ork->status.onstore);
-    EXPECT_EQ(ork->status.onstore->action, "orient");
-    EXPECT_TRUE(ork->status.onstore->args.empty());
+    EXPECT_EQ(*ork->status.onstore, Onstore(Orient{}));
 
     env.dice(20, {12});
     EXPECT_EQ(env.run("1 ak"), "Ork ist fertig mit Orientieren.\n"

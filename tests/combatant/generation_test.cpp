@@ -59,8 +59,7 @@ TEST(Generation, WorkedExampleKeepsValuesAndKinds) {
     guard_draws(env, 0, {4});
     combatant& c = env.fighter(env.list.add_combatant("Wache"));
     EXPECT_EQ(env.rng.left(), 0u);
-    EXPECT_TRUE(c.NSC);
-    EXPECT_FALSE(c.beast);
+    EXPECT_EQ(c.kind, Kind::nsc);
     EXPECT_EQ(c.name, "Wache");
     EXPECT_EQ(*c.archetype, "Wache");
     EXPECT_EQ(*c.desc, "Stadtwache mit Schwert");
@@ -213,7 +212,7 @@ TEST(Generation, BeastsDrawTheirOwnValues) {
     env.dice(6, {5});
     combatant& b = env.fighter(env.list.add_combatant("_Wolf"));
     EXPECT_EQ(env.rng.left(), 0u);
-    EXPECT_TRUE(b.NSC && b.beast);
+    EXPECT_EQ(b.kind, Kind::beast);
     EXPECT_EQ(*b.archetype, "_Wolf");
     EXPECT_EQ(*b.desc, "Ein hungriger Wolf");
     EXPECT_TRUE(b.attributes[Attr::KO].same(Num(10.0)));

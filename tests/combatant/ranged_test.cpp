@@ -231,22 +231,10 @@ TEST_F(Shooting, RollsOfOneAndTwenty) {
 
 TEST_F(Shooting, TheEndOfTheAimingAsksItsSurroundingsForTheShot) {
     combatant& c = shooter();
-    const Onstore shot{"resolve_ranged",
-                       {{"fighter", Num::integer(4)},
-                        {"distance", Num(20)},
-                        {"size", Scalar("g")},
-                        {"call", Num(2)},
-                        {"hitzone", Scalar("br")},
-                        {"mod", Num(-1)}}};
+    const Shot shot{.fighter = 4, .distance = Num(20), .size = "g", .call = Num(2), .hitzone = "br", .mod = Num(-1)};
     c.do_ongoing("Fernkampf", Num(1), shot);
-    EXPECT_EQ(env.shots, (std::vector<FakeSurroundings::Shot>{{4, Num(20), "g", Num(2), Scalar("br"), Num(-1)}}));
+    EXPECT_EQ(env.shots, std::vector<Shot>{shot});
     EXPECT_FALSE(c.status.onstore);
-    // A deferred shot that lost one of its values is a fault of the record, not a shot.
-    Onstore broken = shot;
-    broken.args.erase("size");
-    c.actions[Act::actions] = Num(1);
-    EXPECT_THROW(c.do_ongoing("Fernkampf", Num(1), broken), InternalError);
-    EXPECT_EQ(env.shots.size(), 1u);
 }
 
 TEST_F(Shooting, ShotWithoutARangedWeaponIsRefused) {

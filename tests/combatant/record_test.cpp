@@ -11,7 +11,7 @@ using tharnok::testing::ranged;
 TEST(PlayerCharacter, InitiativeIsRealAndInibasisTheTypedText) {
     Env env;
     combatant& c = env.add_pc("Hagen", "12");
-    EXPECT_FALSE(c.NSC);
+    EXPECT_EQ(c.kind, Kind::pc);
     EXPECT_TRUE(c.status.initiative.is_real());
     EXPECT_EQ(c.status.initiative.str(), "12.0");
     EXPECT_TRUE(c.inibasis.is("12"));

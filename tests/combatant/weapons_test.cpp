@@ -104,8 +104,7 @@ TEST_F(Weapons, DrawCommandForms) {
     c.actions[Act::actions] = Num(4);
     // "2 la": the left hand with two actions.
     EXPECT_EQ(env.run("1 z 2 la"), "");
-    EXPECT_EQ(c.status.onstore->args.at("weapon"), Scalar("left"));
-    EXPECT_EQ(c.status.onstore->args.at("switchweapon"), Scalar("leftholster"));
+    EXPECT_EQ(*c.status.onstore, Onstore(EquipWeapon{.to = Slot::left, .from = Slot::leftholster}));
     EXPECT_EQ(env.run("1 z la 2"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
     EXPECT_EQ(env.run("1 z x"), "Diesen Befehl gibt es nicht. Gib \"help\" ein, um die Befehlsliste anzuzeigen.\n");
 

@@ -149,7 +149,7 @@ TEST(PlayerView, NoHiddenValueReachesTheView) {
         // ("Bogenschütze" holds the skill "Bogen").
         if (naming == EnemyNames::names) continue;
         for (const auto& [slot, c] : list.combatants) {
-            if (c.is_pc()) continue;
+            if (c.kind == Kind::pc) continue;
             EXPECT_EQ(seen.find(c.name), std::string::npos) << c.name;
             for (const auto& [key, w] : c.wep) {
                 if (w.empty_hand()) continue;

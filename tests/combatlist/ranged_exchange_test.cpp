@@ -24,7 +24,7 @@ combatant& bowman(Env& env, double laden) {
     return Build::npc("Jäger").ini(10.0).skills({{"Bogen", Num(10.0)}}).right(w).into(env.list);
 }
 
-const Scalar& shot_arg(const combatant& c, const char* key) { return c.status.onstore->args.at(key); }
+const Shot& shot(const combatant& c) { return std::get<Shot>(*c.status.onstore); }
 
 TEST(RangedExchange, BowWithLoadingTimeOneFallsAtTheNextRoundStart) {
     Env env;
@@ -36,9 +36,8 @@ TEST(RangedExchange, BowWithLoadingTimeOneFallsAtTheNextRoundStart) {
     EXPECT_EQ(c.actions[Act::actions], Num(1));
     EXPECT_EQ(c.actions[Act::reactions], Num(0));
     ASSERT_TRUE(c.status.onstore);
-    EXPECT_EQ(c.status.onstore->action, "resolve_ranged");
-    EXPECT_TRUE(shot_arg(c, "fighter").same(Num(1)));
-    EXPECT_TRUE(shot_arg(c, "distance").same(Num(20)));
+    EXPECT_EQ(shot(c).fighter, 1);
+    EXPECT_TRUE(shot(c).distance.same(Num(20)));
 
     env.dice(20, {5});  // 17.0 - 4 (medium range) - 2 (medium size) = 11
     env.dice(6, {3});   // 3 + 4
@@ -149,10 +148,10 @@ TEST(RangedExchange, ReadingTheRangedFormOfAFighterLine) {
         combatant& c = bowman(env, 30.0);
         EXPECT_EQ(env.run(k.line), "") << k.line;
         ASSERT_TRUE(c.status.onstore) << k.line;
-        EXPECT_TRUE(shot_arg(c, "size").same(Scalar(k.size))) << k.line;
-        EXPECT_TRUE(shot_arg(c, "hitzone").same(k.zone)) << k.line;
-        EXPECT_TRUE(shot_arg(c, "call").same(Num(k.call))) << k.line;
-        EXPECT_TRUE(shot_arg(c, "mod").same(Num(k.mod))) << k.line;
+        EXPECT_EQ(shot(c).size, k.size) << k.line;
+        EXPECT_TRUE(shot(c).hitzone.same(k.zone)) << k.line;
+        EXPECT_TRUE(shot(c).call.same(Num(k.call))) << k.line;
+        EXPECT_TRUE(shot(c).mod.same(Num(k.mod))) << k.line;
     }
     for (const char* line : {"1 20 m ko x", "1 20 x", "1 20 ", "1 20 m  s", "1 20 ko ko"}) {
         Env env;

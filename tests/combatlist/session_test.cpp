@@ -84,7 +84,7 @@ TEST(Session, AFaultInsideACommandIsOneLineAndUndoable) {
     Env env;
     Session s(env.services);
     s.do_it("add Ulf 10");
-    s.list().combatants.edit(1).status.onstore = Onstore{"equip_weapon", {}};
+    s.list().combatants.edit(1).status.onstore = EquipWeapon{};
     s.list().combatants.edit(1).status.ongoing = Num(1);
     env.out.lines.clear();
     s.do_it("1 ak");

@@ -82,10 +82,7 @@ std::vector<std::string> faults(Session& session, CollectOutput& out, const std:
         out.lines.clear();
         session.do_it(line);
         for (const auto& l : out.lines)
-            // Deferred kinds whose procedure this build lacks report themselves.
-            if (l.rfind("Der Befehl wurde abgebrochen", 0) == 0 &&
-                l.find("Unknown onstore action") == std::string::npos)
-                found.push_back(line + " -> " + l);
+            if (l.rfind("Der Befehl wurde abgebrochen", 0) == 0) found.push_back(line + " -> " + l);
     }
     return found;
 }
@@ -156,21 +153,16 @@ TEST(LoadedEncounter, EveryCommandRunsOnOddButValidDocuments) {
     nsc.combatstatus.overall = Overall::stunned;
     nsc.status.stun = Num(2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
-                   Onstore{"equip_weapon", {{"weapon", "right"}, {"switchweapon", "side"}}});
+                   EquipWeapon{.to = Slot::right, .from = Slot::side});
     combatant& archer = Build::mercenary("Schütze").into(l, 8);
     archer.wep[Slot::right] = ranged("Kurzbogen", "Bogen", "Bogen");
     archer.do_ongoing("Fernkampf", Num(2),
-                      Onstore{"resolve_ranged",
-                              {{"fighter", Num(8)},
-                               {"distance", Num(30)},
-                               {"size", "g"},
-                               {"call", Num(2)},
-                               {"hitzone", "ko"},
-                               {"mod", Num(-1)}}});
+                      Shot{.fighter = 8, .distance = Num(30), .size = "g", .call = Num(2), .hitzone = "ko",
+                           .mod = Num(-1)});
     combatant& wolf = Build::biter("Wolf", 3).into(l, 5);
     wolf.combatstatus.posture = Posture::lying;
     wolf.combatstatus.overall = Overall::down;
-    wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
+    wolf.do_ongoing("Orientierung", Num(2), Orient{});
     combatant& dying = Build::mercenary("Verwundeter").into(l, 12);
     dying.lep = Num(-3.0);
     dying.combatstatus.overall = Overall::dying;
@@ -228,13 +220,8 @@ TEST(LoadedEncounter, EveryCommandRunsOnExtremeNumbers) {
     l.add_combatant("", "Hagen", "12");
     combatant& archer = Build::mercenary("Schütze").into(l, 2);
     archer.do_ongoing("Fernkampf", Num(2),
-                      Onstore{"resolve_ranged",
-                              {{"fighter", Num(2)},
-                               {"distance", Num(30)},
-                               {"size", "g"},
-                               {"call", Num(2)},
-                               {"hitzone", "ko"},
-                               {"mod", Num(-1)}}});
+                      Shot{.fighter = 2, .distance = Num(30), .size = "g", .call = Num(2), .hitzone = "ko",
+                           .mod = Num(-1)});
     Build::biter("Wolf", 2).into(l, 3);
     const std::string plain = encode_save(l);
     for (const json& x :

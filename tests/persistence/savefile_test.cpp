@@ -127,21 +127,15 @@ void build_mixed(Env& env) {
     nsc.wounds[Zone::ra] = Num(2);
     nsc.mods[Mod::ATrmod] = Num(-2);
     nsc.do_ongoing("Waffe ziehen", Num(2),
-                   Onstore{"equip_weapon", {{"weapon", "left"}, {"switchweapon", "side"}}});
+                   EquipWeapon{.to = Slot::left, .from = Slot::side});
     combatant& archer = Build::mercenary("Schütze").into(l, 4);
     archer.lep = Num(17.5);
     archer.do_ongoing("Fernkampf", Num(3),
-                      Onstore{"resolve_ranged",
-                              {{"fighter", Num(4)},
-                               {"distance", Num(20)},
-                               {"size", "m"},
-                               {"call", Num(0)},
-                               {"hitzone", Num(0)},
-                               {"mod", Num(2)}}});
+                      Shot{.fighter = 4, .distance = Num(20), .size = "m", .call = Num(0), .mod = Num(2)});
     combatant& wolf = Build::biter("Wolf", 10).into(l, 7);
     wolf.wounds[Zone::rb] = Num(1);
     wolf.combatstatus.attacks[3] = false;
-    wolf.do_ongoing("Orientierung", Num(2), Onstore{"orient", {}});
+    wolf.do_ongoing("Orientierung", Num(2), Orient{});
     combatant& gone = Build::mercenary("Flüchtling").into(l, 9);
     gone.show = false;
     l.ground = {"Schwert", "Dolch", "Schwert"};
@@ -226,7 +220,7 @@ TEST(SaveFile, AllKindsSurviveSaveLoadSaveByteForByte) {
     EXPECT_EQ(wolf.combatstatus, env.fighter(7).combatstatus);
     EXPECT_EQ(wolf.wep, env.fighter(7).wep);
     EXPECT_FALSE(wolf.wep.at(WepKey(std::int64_t{1})).TPKK.has_value());
-    EXPECT_EQ(wolf.status.onstore->action, "orient");
+    EXPECT_TRUE(std::holds_alternative<Orient>(*wolf.status.onstore));
     for (const auto& [slot, c] : loaded.combatants)
         EXPECT_TRUE(c.belongs_to(&loaded));
 
@@ -579,6 +573,19 @@ TEST(SaveFile, FighterDetailsAreReported) {
          "0."},
         {2, [](json& f) { f["status"]["onstore"]["fighter"] = 4.0; },
          "Deferred combat action 'resolve_ranged' field 'fighter' must be a slot number."},
+        {2, [](json& f) { f["status"]["onstore"]["call"] = -1; },
+         "Deferred combat action 'resolve_ranged' field 'call' must be a number of at least 0."},
+        {2, [](json& f) { f["status"]["onstore"]["mod"] = "viel"; },
+         "Deferred combat action 'resolve_ranged' field 'mod' must be a number."},
+        {1, [](json& f) { f["status"]["onstore"]["switchweapon"] = 3; },
+         "Deferred combat action 'equip_weapon' field 'switchweapon' must be 'rightholster', 'leftholster' or "
+         "'side'."},
+        // A key the action does not know is kept, but only as a text or a number.
+        {3,
+         [](json& f) {
+             f["status"]["onstore"]["quelle"] = {1, 2};
+         },
+         "Deferred combat action 'orient' field 'quelle' must be a string or a number."},
         {0,
          [](json& f) {
              f["status"]["onstore"] = {{"action", "orient"}};
@@ -701,20 +708,34 @@ TEST(SaveFile, FighterDetailsAreReported) {
               "Ungültiger Tharnok-Spielstand: Field 'wep' holds the slot 'back' that no fighter has.");
 }
 
+// What an older file gave a deferred action beside its own values is kept, so the
+// file saves back byte for byte; the action itself is read typed.
+TEST(SaveFile, DeferredActionsKeepKeysTheyDoNotKnow) {
+    json doc = mixed_doc();
+    fighter_json(doc, 1)["status"]["onstore"]["quelle"] = "Gürtel";
+    fighter_json(doc, 2)["status"]["onstore"]["runde"] = 3;
+    fighter_json(doc, 2)["status"]["onstore"]["gewicht"] = 2.0;
+    fighter_json(doc, 3)["status"]["onstore"]["zone"] = "ko";
+    const std::string file = doc.dump(2);
+    Env env;
+    combatlist loaded = decode_save(file, env.services);
+    EXPECT_EQ(encode_save(loaded), file);
+
+    const auto& draw = std::get<EquipWeapon>(*loaded.combatants.at(2).status.onstore);
+    EXPECT_EQ(draw, (EquipWeapon{.to = Slot::left, .from = Slot::side, .extra = {{"quelle", "Gürtel"}}}));
+    const auto& shot = std::get<Shot>(*loaded.combatants.at(4).status.onstore);
+    EXPECT_EQ(shot.fighter, 4);
+    EXPECT_TRUE(shot.distance.same(Num(20)));
+    EXPECT_EQ(shot.extra, (ExtraArgs{{"gewicht", Num(2.0)}, {"runde", Num(3)}}));
+    EXPECT_EQ(std::get<Orient>(*loaded.combatants.at(7).status.onstore).extra, (ExtraArgs{{"zone", "ko"}}));
+}
+
 TEST(SaveFile, WriterRefusesWhatTheFormatCannotHold) {
     Env env;
     combatant& pc = env.add_pc("Hagen", "12");
     TempDir dir;
     const std::string path = in_dir(dir, "kampf.thk");
     write_bytes(path, "alt");
-    pc.do_ongoing("Zaubern", Num(3), Onstore{"equip_weapon", {{"weapon", "left"}}});
-    try {
-        save_combatlist(path, env.list);
-        ADD_FAILURE() << "saved";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Deferred combat action 'equip_weapon' is missing 'switchweapon'.");
-    }
-    pc.status.onstore.reset();
     pc.name = "\xff";
     EXPECT_THROW(save_combatlist(path, env.list), SaveFormatError);
     pc.name = "Hagen";

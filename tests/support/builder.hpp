@@ -127,7 +127,7 @@ public:
         Build b;
         combatant& c = b.c_;
         c.init_record();
-        c.beast = true;
+        c.kind = Kind::beast;
         c.name = name;
         c.attributes[Attr::KO] = Num(11.0);
         for (std::int64_t k = 1; k <= 6; ++k)
@@ -157,7 +157,7 @@ public:
         Build b;
         combatant& c = b.c_;
         c.init_record();
-        c.NSC = false;
+        c.kind = Kind::pc;
         c.name = name;
         std::ostringstream typed;
         typed << ini;

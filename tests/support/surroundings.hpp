@@ -23,15 +23,6 @@ struct FakeSurroundings final : Surroundings {
     int light = 0;
     bool debug = false;
     std::vector<std::string> ground;
-    struct Shot {
-        std::int64_t fighter;
-        Num distance;
-        std::string size;
-        Num call;
-        Scalar hitzone;
-        Num mod;
-        friend bool operator==(const Shot&, const Shot&) = default;
-    };
     std::vector<Shot> shots;
     // A deque keeps the fighters in place while more are stood here.
     std::deque<combatant> fighters;
@@ -44,10 +35,7 @@ struct FakeSurroundings final : Surroundings {
     int light_modifier() const override { return light; }
     bool debug_on() const override { return debug; }
     void put_on_ground(const std::string& weapon) override { ground.push_back(weapon); }
-    void resolve_ranged(std::int64_t fighter, Num distance, const std::string& size, Num call,
-                        const Scalar& hitzone, Num mod) override {
-        shots.push_back(Shot{fighter, distance, size, call, hitzone, mod});
-    }
+    void resolve_ranged(const Shot& shot) override { shots.push_back(shot); }
 
     void dice(int sides, std::initializer_list<int> faces) {
         for (int f : faces)
