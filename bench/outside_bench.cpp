@@ -430,8 +430,8 @@ int trips_command(int trips, const std::string& save, std::vector<std::string> l
             t0 = Clock::now();
             display.key(XK_Return);
             display.until_quiet(t0, main, OVERVIEW, QUIET, 300s, program);
-            // A slow old program gets fewer trips, at least five.
-            if (t >= 4 && Clock::now() - began > 90s) break;
+            // A slow old program gets fewer trips: 45 seconds a line, at least five.
+            if (t >= 4 && Clock::now() - began > 45s) break;
         }
         std::printf("trip\t%s\t%zu trips\toverview median %.1f ms\tp90 %.1f\tany window median %.1f ms\t"
                     "no overview paint %d\n",

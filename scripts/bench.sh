@@ -15,7 +15,7 @@
 #
 #   THARNOK_BENCH_PARTS     "inside outside" (default) or one of them
 #   THARNOK_BENCH_FIGHTERS  "50 500 2000"    fighters for the trips from outside
-#   THARNOK_BENCH_TRIPS     45               trips per line (a slow program gets fewer)
+#   THARNOK_BENCH_TRIPS     45               trips per line (a slow program: 45 s, at least 5)
 #   THARNOK_BENCH_STARTS    21               starts per program
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,22 +53,30 @@ build "$new" "${inside[@]}" "${outside[@]}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# An old commit's tree and build are kept between runs, by commit, outside the
+# repository: the next run builds only what its benchmark sources changed.
+cache=${THARNOK_BENCH_CACHE:-/var/tmp/tharnok-bench}
 olds=()
+declare -A tree
 for commit in "$@"; do
-  old=$scratch/old-$commit
-  mkdir -p "$old"
-  git archive "$commit" | tar -x -C "$old"
-  # The benchmarks use only the session's and the desktop program's public surface.
-  rm -rf "$old/bench" && cp -r "$root/bench" "$old/bench"
-  grep -q 'add_subdirectory(bench)' "$old/CMakeLists.txt" || printf '\nadd_subdirectory(bench)\n' >> "$old/CMakeLists.txt"
+  old=$cache/$(git rev-parse --verify "$commit^{commit}")
+  if [ ! -f "$old/CMakeLists.txt" ]; then
+    mkdir -p "$old"
+    git archive "$commit" | tar -x -C "$old"
+    grep -q 'add_subdirectory(bench)' "$old/CMakeLists.txt" || printf '\nadd_subdirectory(bench)\n' >> "$old/CMakeLists.txt"
+  fi
+  # The benchmarks use only the session's and the desktop program's public surface;
+  # copied with their times, so that unchanged ones are not built again.
+  rm -rf "$old/bench" && cp -a "$root/bench" "$old/bench"
   configure "$old" "$old/build"
   build "$old/build" tharnok
+  tree[$commit]=$old
   olds+=("$commit")
 done
 
 if [[ " $parts " == *" inside "* ]]; then
   for commit in "${olds[@]}"; do
-    old=$scratch/old-$commit
+    old=${tree[$commit]}
     # Code older than a benchmark's surface cannot build it: said, and the rest goes on.
     if build "$old/build" "${inside[@]}"; then
       # An old undo history of 10,000 steps may not fit in memory: 1,000 there.
@@ -92,7 +100,7 @@ if [[ " $parts " == *" outside "* ]]; then
   cli=$(program "$new" tharnok-cli)
   labels=("${olds[@]}" "this tree")
   programs=()
-  for commit in "${olds[@]}"; do programs+=("$(program "$scratch/old-$commit/build" tharnok)"); done
+  for commit in "${olds[@]}"; do programs+=("$(program "${tree[$commit]}/build" tharnok)"); done
   programs+=("$(program "$new" tharnok)")
   # The same fights for every program: this tree's terminal front end adds the groups
   # in turn with fixed dice, starts the round and saves. The first row of the overview
