@@ -363,8 +363,11 @@ int start_command(std::size_t count, int runs, const std::vector<std::string>& a
         const auto last = display.wait_mapped(count, 60s, program);
         times.push_back(ms(last - program.started()));
     }
-    std::printf("start\t%zu windows\t%d runs\tmedian %.1f ms\tmin %.1f\tp90 %.1f\n", count, runs, median(times),
+    std::printf("start\t%zu windows\t%d runs\tmedian %.1f ms\tmin %.1f\tp90 %.1f\ttimes", count, runs, median(times),
                 *std::min_element(times.begin(), times.end()), percentile(times, 0.9));
+    for (double t : times)
+        std::printf(" %.1f", t);
+    std::printf("\n");
     return 0;
 }
 

@@ -126,11 +126,15 @@ set -euo pipefail
 setxkbmap de
 driver=$new/bench/tharnok_outside_bench
 echo "== from outside, \$(date -u '+%F %H:%M UTC'), load average \$(cut -d' ' -f1-3 /proc/loadavg)"
-echo "-- two empty frames"
-"\$driver" start 2 $starts "$new/bench/tharnok_two_frames"
+# The starts in three rounds, the programs in turn, so that a busy spell of the
+# machine falls on all of them alike.
+for round in 1 2 3; do
+  echo "-- two empty frames"
+  "\$driver" start 2 $(( (starts + 2) / 3 )) "$new/bench/tharnok_two_frames"
 $(for i in "${!programs[@]}"; do
-    printf 'echo "-- %s"\n"$driver" start 4 %s "%s" || true\n' "${labels[$i]}" "$starts" "${programs[$i]}"
+    printf '  echo "-- %s"\n  "$driver" start 4 %s "%s" || true\n' "${labels[$i]}" "$(( (starts + 2) / 3 ))" "${programs[$i]}"
   done)
+done
 $(for n in $fighters; do
     for i in "${!programs[@]}"; do
       printf 'echo "-- %s, %s fighters, load average $(cut -d" " -f1-3 /proc/loadavg)"\n' "${labels[$i]}" "$n"
