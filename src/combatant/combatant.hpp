@@ -244,9 +244,9 @@ public:
     Num inibasis_value() const;
 
     // ---- combat values (values.cpp) ----
-    // A hand is given as the interpreter reads it: "0" (or "") for the default, "ra",
-    // "la", or a beast's natural-weapon number in digits. The values read the record
-    // only; a weapon that cannot be valued raises a DataError naming it.
+    // A hand (combatant/slots.hpp) is the default one, an arm, or a beast's natural
+    // weapon by number. The values read the record only; a weapon that cannot be
+    // valued raises a DataError naming it.
     // The record in weapon slot `key`, or null when the fighter has no such slot.
     const Weapon* weapon_at(const WepKey& key) const;
     Num get_lightmods() const;
@@ -254,10 +254,10 @@ public:
     Num get_pwpamod() const;
     Num get_skatmod() const;
     Num get_skpamod() const;
-    Num get_atvalue(std::string_view hand = "0") const;
-    Num get_pavalue(std::string_view hand = "0", bool unmod = false) const;
+    Num get_atvalue(Hand hand = {}) const;
+    Num get_pavalue(Hand hand = {}, bool unmod = false) const;
     Num get_evadevalue() const;
-    Num get_rangevalue(std::string_view hand) const;
+    Num get_rangevalue(Arm arm) const;
 
     // ---- damage and wounds (damage.cpp) ----
     // The most dice a damage roll rolls; a weapon with more (or fewer than 0) is refused.
@@ -286,14 +286,20 @@ public:
     // ---- melee rolls (melee.cpp) ----
     // `dk` is a distance class, or "-" for none; `hand` as for the values. A
     // `dk_mod_override` replaces the distance penalty (0 against a ranged attack).
-    // The attacks may strike with another hand than the one named; `struck`, when
-    // given, receives the hand of a made roll, whose weapon deals the damage.
-    RollResult do_attack(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
-                         Num mod = Num(0), std::string hand = "0", std::string* struck = nullptr);
-    RollResult do_passAttack(const std::string& dk = "N", Num mod = Num(0), std::string hand = "0",
-                             std::string* struck = nullptr);
+    // The attacks may strike with another hand than the one named, so they give the
+    // weapon slot of a made roll with its result: that weapon deals the damage.
+    struct Strike {
+        // A refusal before the roll: no weapon struck.
+        Strike(RollResult r, std::optional<WepKey> w = std::nullopt) // NOLINT(google-explicit-constructor)
+            : roll(r), weapon(w) {}
+        RollResult roll;
+        std::optional<WepKey> weapon;
+    };
+    Strike do_attack(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
+                     Num mod = Num(0), Hand hand = {});
+    Strike do_passAttack(const std::string& dk = "N", Num mod = Num(0), Hand hand = {});
     RollResult do_parade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
-                         Num mod = Num(0), Num ownmod = Num(0), bool at = false, std::string hand = "0",
+                         Num mod = Num(0), Num ownmod = Num(0), bool at = false, Hand hand = {},
                          std::optional<Num> dk_mod_override = std::nullopt);
     RollResult do_free_evade(const std::string& dk = "N", const std::vector<std::string>& maneuvers = {},
                              Num mod = Num(0), Num ownmod = Num(0),
@@ -303,16 +309,16 @@ public:
                                std::optional<Num> dk_mod_override = std::nullopt);
     // The fumble table for weapon slot `weapon`.
     void blooper(const WepKey& weapon);
-    // "0" becomes "1" for a beast and "ra" otherwise.
-    std::string resolve_hand(std::string_view hand) const;
-    // The weapon slot of a hand: "right" for "ra", "left" for "la", a beast's number.
-    WepKey hand_slot(std::string_view hand) const;
+    // The default hand becomes natural weapon 1 for a beast and the right arm otherwise.
+    Hand resolve_hand(Hand hand) const;
+    // The weapon slot of a hand (the default resolved): an arm's hand slot, a beast's number.
+    WepKey hand_slot(Hand hand) const;
     // The weapon of a hand; null (with the refusal printed) when a beast's number names
     // none of its natural weapons.
-    const Weapon* hand_weapon(const std::string& hand) const;
+    const Weapon* hand_weapon(Hand hand) const;
 
     // ---- weapons in hand and abilities (weapons.cpp) ----
-    void do_weapondraw(Num actions = Num(1), const std::string& hand = "ra");
+    void do_weapondraw(Num actions = Num(1), Arm arm = Arm::ra);
     // The deferred draw: the weapon reaches the hand at the end of the drawing.
     void _onstore_equip_weapon(const EquipWeapon& draw);
     void force_weapondrop(Num mod = Num(0), Slot weapon = Slot::right);

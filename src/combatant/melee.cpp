@@ -10,11 +10,11 @@ namespace tharnok {
 
 namespace {
 
-bool arm_usable(const combatant& c, const std::string& hand) {
-    if (hand == "ra") return c.combatstatus.ra;
-    if (hand == "la") return c.combatstatus.la;
+bool arm_usable(const combatant& c, Hand hand) {
+    if (hand == Arm::ra) return c.combatstatus.ra;
+    if (hand == Arm::la) return c.combatstatus.la;
     // A beast's attack number: its attack kind must be usable.
-    auto n = parse_int(hand);
+    auto n = hand.natural();
     if (!n) return true;
     auto it = c.combatstatus.attacks.find(*n);
     return it == c.combatstatus.attacks.end() || it->second;
@@ -24,7 +24,7 @@ bool arm_usable(const combatant& c, const std::string& hand) {
 bool incapable(const combatant& c) { return severity(c.combatstatus.overall) >= severity(Overall::stunned); }
 
 // Whether the fighter can strike or parry with `hand`; `refusal` printed when not.
-bool fit_for(const combatant& c, const std::string& hand, std::string_view refusal) {
+bool fit_for(const combatant& c, Hand hand, std::string_view refusal) {
     if (arm_usable(c, hand) && !incapable(c)) return true;
     c.say(refusal, {c.name});
     return false;
@@ -52,22 +52,20 @@ bool masters_all(const combatant& c, const std::vector<std::string>& maneuvers) 
 
 } // namespace
 
-std::string combatant::resolve_hand(std::string_view hand) const {
-    if (hand.empty() || hand == "0") return kind == Kind::beast ? "1" : "ra";
-    return std::string(hand);
+Hand combatant::resolve_hand(Hand hand) const {
+    if (!hand.is_default()) return hand;
+    return kind == Kind::beast ? Hand::natural(1) : Hand(Arm::ra);
 }
 
-WepKey combatant::hand_slot(std::string_view hand) const {
-    if (hand == "ra") return Slot::right;
-    if (hand == "la") return Slot::left;
-    auto n = parse_int(hand);
-    if (!n) throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
-    return WepKey(*n);
+WepKey combatant::hand_slot(Hand hand) const {
+    hand = resolve_hand(hand);
+    if (auto arm = hand.arm()) return hand_slot_of(*arm);
+    return WepKey(*hand.natural());
 }
 
-const Weapon* combatant::hand_weapon(const std::string& hand) const {
+const Weapon* combatant::hand_weapon(Hand hand) const {
     const Weapon* w = weapon_at(hand_slot(hand));
-    if (!w) say("%s hat keine natürliche Waffe mit der Nummer %s.", {name, hand});
+    if (!w) say("%s hat keine natürliche Waffe mit der Nummer %s.", {name, resolve_hand(hand).str()});
     return w;
 }
 
@@ -110,7 +108,7 @@ namespace {
 // An attack about to be rolled: its hand, the weapon's slot and name (the record may
 // go in a fumble), the maneuvers' penalty and the distance class's.
 struct Swing {
-    std::string hand;
+    Hand hand;
     WepKey slot;
     std::string weapon_name;
     Num mod;
@@ -154,18 +152,18 @@ RollResult attack_roll(combatant& c, const Swing& s, std::optional<Num> passing_
 
 } // namespace
 
-RollResult combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
-                                std::string hand, std::string* struck) {
+combatant::Strike combatant::do_attack(const std::string& dk, const std::vector<std::string>& maneuvers,
+                                       Num mod, Hand hand) {
     hand = resolve_hand(hand);
     const Num carry = mod;
     const std::optional<Act> action = check_action(ActMode::active);
     if (action == Act::exactions) {
-        if (kind != Kind::beast) hand = "la";
+        if (kind != Kind::beast) hand = Arm::la;
     } else if (action == Act::uactions) {
         mod += Num(4);
     } else {
         if (!action) return RollResult::nan();
-        if (hand == "ra" && !combatstatus.ra) hand = "la";
+        if (hand == Arm::ra && !combatstatus.ra) hand = Arm::la;
     }
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
@@ -181,13 +179,13 @@ RollResult combatant::do_attack(const std::string& dk, const std::vector<std::st
     const Swing swing{hand, hand_slot(hand), w->name, mod, *penalty};
 
     do_action(action);
-    if (struck) *struck = hand;
-    return counted(attack_roll(*this, swing, std::nullopt, carry), Count::attacks, Count::attack_hits);
+    return {counted(attack_roll(*this, swing, std::nullopt, carry), Count::attacks, Count::attack_hits),
+            swing.slot};
 }
 
-RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string hand, std::string* struck) {
+combatant::Strike combatant::do_passAttack(const std::string& dk, Num mod, Hand hand) {
     hand = resolve_hand(hand);
-    if (hand == "ra" && !combatstatus.ra) hand = "la";
+    if (hand == Arm::ra && !combatstatus.ra) hand = Arm::la;
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht attackieren.")) return RollResult::nan();
     const Weapon* w = hand_weapon(hand);
     if (!w) return RollResult::decide();
@@ -199,25 +197,25 @@ RollResult combatant::do_passAttack(const std::string& dk, Num mod, std::string 
 
     // Always a free action, even when none is left.
     do_action(Act::freeactions);
-    if (struck) *struck = hand;
-    return counted(attack_roll(*this, swing, weapon_ini, Num(0)), Count::attacks, Count::attack_hits);
+    return {counted(attack_roll(*this, swing, weapon_ini, Num(0)), Count::attacks, Count::attack_hits),
+            swing.slot};
 }
 
 RollResult combatant::do_parade(const std::string& dk, const std::vector<std::string>& maneuvers, Num mod,
-                                Num ownmod, bool at, std::string hand, std::optional<Num> dk_mod_override) {
+                                Num ownmod, bool at, Hand hand, std::optional<Num> dk_mod_override) {
     const Num carry = ownmod;
     Num difficulty = mod + ownmod;
     hand = resolve_hand(hand);
-    if (kind != Kind::beast && check_sk()) hand = "la"; // the shield parries
+    if (kind != Kind::beast && check_sk()) hand = Arm::la; // the shield parries
     const std::optional<Act> action = check_action(ActMode::passive);
     if (action == Act::exactions) {
-        if (kind != Kind::beast) hand = "la";
+        if (kind != Kind::beast) hand = Arm::la;
     } else if (action == Act::ureactions) {
         if (!check_sf("Defensiver Kampfstil")) difficulty += Num(4);
     } else if (!action) {
         return RollResult::nan();
     }
-    if (hand == "ra" && !combatstatus.ra && (check_bk() || check_sk() || check_pw())) hand = "la";
+    if (hand == Arm::ra && !combatstatus.ra && (check_bk() || check_sk() || check_pw())) hand = Arm::la;
     if (!fit_for(*this, hand, "%s kann aufgrund seines Zustandes nicht parieren.")) return RollResult::nan();
     if (!masters_all(*this, maneuvers)) return RollResult::decide();
     const WepKey slot = hand_slot(hand);

@@ -135,7 +135,7 @@ RollResult combatant::do_rangedAttack(Num distance, const std::string& size, con
         carry = carry + call_diff;
     }
     const Num noted = mods[Mod::nextmod];
-    const Num value = get_rangevalue("ra");
+    const Num value = get_rangevalue(Arm::ra);
     const Num effective = value - range_diff - size_diff - zone_diff - call_diff - mod;
     const int roll = w20(rng());
     const Num quality = effective - Num(roll);

@@ -126,8 +126,8 @@ combatant::OverviewRow combatant::overview_row() const {
     r.lep = rnd(lep.value_or(Num(0)));
     r.lepmax = rnd(lepmax.value_or(Num(0)));
     if (kind == Kind::beast) {
-        r.at = rnd(get_atvalue("1"));
-        r.pa = rnd(get_pavalue("1"));
+        r.at = rnd(get_atvalue(Hand::natural(1)));
+        r.pa = rnd(get_pavalue(Hand::natural(1)));
         bool first = true;
         for (const auto& [key, w] : wep) {
             if (!key.natural()) continue;
@@ -140,10 +140,10 @@ combatant::OverviewRow combatant::overview_row() const {
         const Weapon* rh = weapon_at(Slot::right);
         r.ranged = rh && rh->is_ranged();
         if (r.ranged) {
-            r.fk = rnd(get_rangevalue("ra"));
+            r.fk = rnd(get_rangevalue(Arm::ra));
         } else {
-            r.at = rnd(get_atvalue("ra"));
-            r.pa = rnd(get_pavalue("ra"));
+            r.at = rnd(get_atvalue(Arm::ra));
+            r.pa = rnd(get_pavalue(Arm::ra));
             r.parry_colour = check_sk() ? "blue" : check_pw() ? "red" : "black";
         }
         if (holds(rh)) {

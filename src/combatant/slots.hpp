@@ -49,10 +49,9 @@ class Hand {
 public:
     constexpr Hand() = default; // the default hand
     constexpr Hand(Arm arm) : which_(arm) {} // NOLINT(google-explicit-constructor): an arm is a hand
-    // Natural weapon `number`; 0 is the default hand, as a command takes it.
     static constexpr Hand natural(std::int64_t number) {
         Hand h;
-        if (number != 0) h.which_ = number;
+        h.which_ = number;
         return h;
     }
 

@@ -81,13 +81,10 @@ Num posture_penalty(const combatant& c, const Table<int>& table) {
     return Num(*v);
 }
 
-bool is_default_hand(std::string_view hand) { return hand.empty() || hand == "0"; }
-
-// A beast's natural weapon by its number in digits.
-const Weapon& natural(const combatant& c, std::string_view hand) {
-    auto n = parse_int(hand);
-    if (!n || !is_unsigned_int(hand))
-        throw InternalError(fmt("%s ist ein Tier und kämpft nicht mit \"%s\".", {c.name, std::string(hand)}));
+// A beast's natural weapon by its number.
+const Weapon& natural(const combatant& c, Hand hand) {
+    auto n = hand.natural();
+    if (!n) throw InternalError(fmt("%s ist ein Tier und kämpft nicht mit \"%s\".", {c.name, hand.str()}));
     return slot(c, WepKey(*n));
 }
 
@@ -139,13 +136,13 @@ Num combatant::get_skpamod() const {
     if (check_sf("Schildkampf I")) v = v + Num(2);
     if (check_sf("Schildkampf II")) v = v + Num(2);
     // The default hand is not moved to the shield, so this is the right hand's value.
-    Num right_pa = get_pavalue("0", true);
+    Num right_pa = get_pavalue(Hand(), true);
     if (right_pa > Num(14)) v = v + trunc_int((right_pa - Num(12)) / Num(3));
     return v;
 }
 
-Num combatant::get_atvalue(std::string_view hand) const {
-    if (is_default_hand(hand)) hand = kind == Kind::beast ? "1" : "ra";
+Num combatant::get_atvalue(Hand hand) const {
+    hand = resolve_hand(hand);
     Num value;
     if (kind == Kind::beast) {
         const Weapon& w = natural(*this, hand);
@@ -155,7 +152,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
     } else {
         value = opt(atbasis);
     }
-    if (kind != Kind::beast && hand == "ra") {
+    if (kind != Kind::beast && hand == Arm::ra) {
         const Weapon& w = right(*this);
         if (w.empty_hand()) return Num(0);
         Num skill = has_mainweapon(*this) ? skills->at("Hauptwaffe") : weapon_skill(*this, w);
@@ -170,7 +167,7 @@ Num combatant::get_atvalue(std::string_view hand) const {
         value = value + pair_at(w.WM, 0) + skill + be;
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::ATrmod];
-    } else if (kind != Kind::beast && hand == "la") {
+    } else if (kind != Kind::beast && hand == Arm::la) {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num be = at_be(*this, w);
@@ -179,19 +176,19 @@ Num combatant::get_atvalue(std::string_view hand) const {
         value = value + mods[Mod::ATlmod];
         if (status.bladestorm.value_or(false)) value = bladehalf(value);
     } else if (kind != Kind::beast) {
-        throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
+        throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, hand.str()}));
     }
     value = value + mods[Mod::ATmod] + mods[Mod::lepmod] + mods[Mod::aumod] + mods[Mod::nextmod];
     value = value - posture_penalty(*this, postureatmods()) - get_lightmods();
     return value;
 }
 
-Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
-    if (hand == "ra" && check_sk()) hand = "la"; // a shield carrier parries with the shield
-    if (is_default_hand(hand) && kind != Kind::beast) hand = "ra";
+Num combatant::get_pavalue(Hand hand, bool unmod) const {
+    if (hand == Arm::ra && check_sk()) hand = Arm::la; // a shield carrier parries with the shield
+    if (hand.is_default() && kind != Kind::beast) hand = Arm::ra;
     Num value = opt(pabasis);
     // A beast parries with its base value, whatever natural weapon it uses.
-    if (kind != Kind::beast && hand == "ra") {
+    if (kind != Kind::beast && hand == Arm::ra) {
         const Weapon& w = right(*this);
         if (w.empty_hand()) return Num(0);
         Num skill;
@@ -211,7 +208,7 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         value = value + weapon_term + skill + be;
         if (status.bladewall.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::PArmod];
-    } else if (kind != Kind::beast && hand == "la") {
+    } else if (kind != Kind::beast && hand == Arm::la) {
         const Weapon& w = left(*this);
         if (w.empty_hand()) return Num(0);
         Num skill, be, weapon_term;
@@ -228,7 +225,7 @@ Num combatant::get_pavalue(std::string_view hand, bool unmod) const {
         if (status.bladewall.value_or(false)) value = bladehalf(value);
         value = value + mods[Mod::PAlmod];
     } else if (kind != Kind::beast) {
-        throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
+        throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, hand.str()}));
     }
     if (!unmod) {
         value = value + mods[Mod::PAmod] + mods[Mod::lepmod] + mods[Mod::aumod] +
@@ -256,13 +253,11 @@ Num combatant::get_evadevalue() const {
     return value;
 }
 
-Num combatant::get_rangevalue(std::string_view hand) const {
+Num combatant::get_rangevalue(Arm arm) const {
     Num value = opt(fkbasis) + mods[Mod::ATmod] + mods[Mod::lepmod] + mods[Mod::aumod] +
                 mods[Mod::nextmod] - get_lightmods();
-    if (hand != "ra" && hand != "la")
-        throw InternalError(fmt("%s hat keine Hand \"%s\".", {name, std::string(hand)}));
-    const bool r = hand == "ra";
-    const Weapon& w = r ? right(*this) : left(*this);
+    const bool r = arm == Arm::ra;
+    const Weapon& w = slot(*this, hand_slot_of(arm));
     if (w.empty_hand()) return Num(0);
     // One lookup per statement: a weapon lacking both skill and type names the skill.
     Num skill = weapon_skill(*this, w);

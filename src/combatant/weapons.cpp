@@ -40,10 +40,9 @@ const Weapon& combatant::right_hand() const {
     return *w;
 }
 
-void combatant::do_weapondraw(Num actions_needed, const std::string& hand) {
+void combatant::do_weapondraw(Num actions_needed, Arm arm) {
     if (kind == Kind::pc) return;
     if (kind == Kind::beast) return say("%s ist ein Tier und hat keine Waffe zum Ziehen.", {name});
-    const Arm arm = hand == "la" ? Arm::la : Arm::ra;
     const Slot slot = hand_slot_of(arm);
     if (arm == Arm::la) {
         const Weapon& r = slot_of(*this, Slot::right);

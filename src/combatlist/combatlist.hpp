@@ -127,8 +127,8 @@ public:
     void outgoing_attack(const OutgoingAttack& params);
     void incoming_attack(const IncomingAttack& params);
     // Attacks to widen or narrow the distance class, with a feint announcement.
-    void atForMoreDk(std::int64_t slot, std::int64_t feint, const std::string& hand = "0");
-    void atForLessDk(std::int64_t slot, std::int64_t feint, const std::string& hand = "0");
+    void atForMoreDk(std::int64_t slot, std::int64_t feint, Hand hand = {});
+    void atForLessDk(std::int64_t slot, std::int64_t feint, Hand hand = {});
 
     // ---- groups (groups.cpp) ----
     // Composes a group from "gruppen/<filename>.txt" and adds its fighters. A size

@@ -172,34 +172,35 @@ void cmd_getdown(CommandContext& ctx) { ctx.fighter.do_getdown(!has_further_word
 
 void cmd_orient(CommandContext& ctx) { ctx.fighter.start_orient(); }
 
-bool is_draw_hand(const std::string& w) { return w == "ra" || w == "la" || w == "beide"; }
+// The arms a draw names: one by its name, or "beide" for both, the right first.
+std::optional<std::vector<Arm>> draw_arms(const std::string& w) {
+    if (w == "beide") return std::vector<Arm>{Arm::ra, Arm::la};
+    if (auto arm = key_from_name<Arm>(w)) return std::vector<Arm>{*arm};
+    return std::nullopt;
+}
 
 // "z" [ra|la|beide|ACTIONS] [ra|la|beide]: draws with 1 action into the right hand by default.
 void cmd_draw(CommandContext& ctx) {
     auto& t = ctx.tokens;
     std::int64_t count = 1;
-    std::string hand = "ra";
+    std::vector<Arm> arms = {Arm::ra};
     if (has_further_word(t)) {
         const std::string w = t.take();
-        if (is_draw_hand(w)) {
-            hand = w;
+        if (auto named = draw_arms(w)) {
+            arms = *named;
         } else {
             auto n = is_unsigned_int(w) ? parse_int(w) : std::nullopt;
             if (!n) return ctx.list.unknown_command();
             count = *n;
         }
         if (has_further_word(t)) {
-            const std::string h = t.take();
-            if (!is_draw_hand(h)) return ctx.list.unknown_command();
-            hand = h;
+            auto named = draw_arms(t.take());
+            if (!named) return ctx.list.unknown_command();
+            arms = *named;
         }
     }
-    if (hand == "beide") {
-        ctx.fighter.do_weapondraw(Num::integer(count), "ra");
-        ctx.fighter.do_weapondraw(Num::integer(count), "la");
-    } else {
-        ctx.fighter.do_weapondraw(Num::integer(count), hand);
-    }
+    for (Arm arm : arms)
+        ctx.fighter.do_weapondraw(Num::integer(count), arm);
 }
 
 // "dk+"/"dk-" [+N|-N]: the feint announcement is the digits, the sign is dropped.

@@ -35,9 +35,9 @@ void combatlist::all_ready() {
     for (auto it = combatants.begin(); it != combatants.end(); ++it) {
         if (!it->second.show || it->second.kind == Kind::beast || it->second.kind == Kind::pc) continue;
         combatant& c = combatants.edit(it);
-        c.do_weapondraw(Num(0), "ra");
+        c.do_weapondraw(Num(0), Arm::ra);
         const Weapon* left_sheath = c.weapon_at(Slot::leftholster);
-        if (left_sheath && !left_sheath->empty_hand()) c.do_weapondraw(Num(0), "la");
+        if (left_sheath && !left_sheath->empty_hand()) c.do_weapondraw(Num(0), Arm::la);
     }
     start_round();
 }
@@ -120,8 +120,8 @@ Num double_attack_costs(combatant& a) {
 
 // A hit of this program's fighter: what a disarming and a throwing down ask of the
 // defender, the reactions forfeited, and the damage announced.
-void announce_hit(combatlist& cl, combatant& a, const OutgoingAttack& p, const RollResult& r,
-                  const std::string& struck, bool forfeits_reactions) {
+void announce_hit(combatlist& cl, combatant& a, const OutgoingAttack& p, const combatant::Strike& struck,
+                  bool forfeits_reactions) {
     const ManeuverList& atk = p.attack;
     if (atk.has("e"))
         cl.out().line("Wird nicht pariert ist eine KK+" + disarm_bonus(a, atk.announcement("e")).str() +
@@ -135,10 +135,11 @@ void announce_hit(combatlist& cl, combatant& a, const OutgoingAttack& p, const R
             a.actions[k] = Num(0);
     const Blow b = blow_of(atk);
     // A perfect hit doubles and wounds; the disarming's factor 0 takes all damage away.
-    const Num multi = (Num(r.is_perfect() ? 2 : 1) + b.added) * b.factor;
-    const Num wounds = Num(r.is_perfect() ? 1 : 0) + b.extra_wounds;
+    const bool perfect = struck.roll.is_perfect();
+    const Num multi = (Num(perfect ? 2 : 1) + b.added) * b.factor;
+    const Num wounds = Num(perfect ? 1 : 0) + b.extra_wounds;
     // The weapon of the hand that struck: the roll may have moved to the left hand.
-    a.do_tp(b.bonus, multi, Num(0), b.star, wounds, b.as_sp, Num(0), a.hand_slot(struck));
+    a.do_tp(b.bonus, multi, Num(0), b.star, wounds, b.as_sp, Num(0), struck.weapon);
 }
 
 } // namespace
@@ -173,9 +174,9 @@ void combatlist::outgoing_attack(const OutgoingAttack& p) {
     out().line(a.name + " attackiert" + announced + ".");
     if (!atk.has("a") && a.kind != Kind::beast) a.status.sally = Num(0);
 
-    std::string struck = p.hand;
-    const RollResult r = passing ? a.do_passAttack(p.dk, penalty, p.hand, &struck)
-                                 : a.do_attack(p.dk, names, penalty, p.hand, &struck);
+    const combatant::Strike struck =
+        passing ? a.do_passAttack(p.dk, penalty, p.hand) : a.do_attack(p.dk, names, penalty, p.hand);
+    const RollResult& r = struck.roll;
     if (r.is_nan()) return;
     if (r.is_decide()) {
         out().line("Bitte neue Aktion eingeben.");
@@ -185,7 +186,7 @@ void combatlist::outgoing_attack(const OutgoingAttack& p) {
         }
         return;
     }
-    if (r.success()) announce_hit(*this, a, p, r, struck, forfeits_reactions);
+    if (r.success()) announce_hit(*this, a, p, struck, forfeits_reactions);
     if (atk.has("d")) {
         // The second attack, with every other maneuver once more.
         OutgoingAttack again = p;
@@ -221,8 +222,8 @@ RollResult roll_reaction(combatant& d, const Maneuver& reaction, const IncomingA
                          const std::vector<std::string>& names, Num attacker_penalty, Num own) {
     const std::optional<Num> dk_override = p.ranged ? std::optional<Num>(Num(0)) : std::nullopt;
     switch (reaction.defence) {
-    case Defence::parade: return d.do_parade(p.dk, names, attacker_penalty, own, false, "0", dk_override);
-    case Defence::parade_with_at: return d.do_parade(p.dk, names, attacker_penalty, own, true, "0", dk_override);
+    case Defence::parade: return d.do_parade(p.dk, names, attacker_penalty, own, false, Hand(), dk_override);
+    case Defence::parade_with_at: return d.do_parade(p.dk, names, attacker_penalty, own, true, Hand(), dk_override);
     case Defence::evasion: return d.do_free_evade(p.dk, names, attacker_penalty, own, dk_override);
     case Defence::aimed_evasion: return d.do_master_evade(p.dk, names, attacker_penalty, own, dk_override);
     }
@@ -306,7 +307,7 @@ void combatlist::incoming_attack(const IncomingAttack& p) {
 
 namespace {
 
-void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, const std::string& hand, bool widen) {
+void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, Hand hand, bool widen) {
     combatant& a = fighter_in(cl, slot);
     const std::optional<Act> action = a.check_action(ActMode::free);
     if (!action) return;
@@ -316,7 +317,7 @@ void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, const std:
                                        : " attackiert zur Distanzklassenverrignerung");
     if (feint != 0) line += " mit Finte+" + std::to_string(feint);
     cl.out().line(line + ".");
-    const RollResult r = a.do_attack("-", names, Num::integer(feint) + Num(4), hand);
+    const RollResult r = a.do_attack("-", names, Num::integer(feint) + Num(4), hand).roll;
     if (r.is_nan()) return;
     if (r.is_decide()) return cl.out().line("Bitte neue Reaktion eingeben.");
     if (r.success()) {
@@ -331,11 +332,11 @@ void dk_attack(combatlist& cl, std::int64_t slot, std::int64_t feint, const std:
 
 } // namespace
 
-void combatlist::atForMoreDk(std::int64_t slot, std::int64_t feint, const std::string& hand) {
+void combatlist::atForMoreDk(std::int64_t slot, std::int64_t feint, Hand hand) {
     dk_attack(*this, slot, feint, hand, true);
 }
 
-void combatlist::atForLessDk(std::int64_t slot, std::int64_t feint, const std::string& hand) {
+void combatlist::atForLessDk(std::int64_t slot, std::int64_t feint, Hand hand) {
     dk_attack(*this, slot, feint, hand, false);
 }
 

@@ -2,6 +2,7 @@
 // The parameters of a melee exchange as the command reader hands them over.
 
 #include "auxiliary/num.hpp"
+#include "combatant/slots.hpp"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ struct OutgoingAttack {
     std::int64_t fighter = 0;
     ManeuverList attack;
     std::string dk = "N";
-    std::string hand = "0"; // "0", "ra", "la", or a beast's attack number
+    Hand hand; // the default, an arm, or a beast's attack number
 };
 
 // A fighter of the program is attacked and reacts.

@@ -189,6 +189,16 @@ void no_such_word(const CommandContext& ctx) {
 
 namespace {
 
+// A hand named after the fighter's number: an arm, or a beast's attack number.
+std::optional<Hand> hand_word(const std::string& word, bool beast) {
+    if (auto arm = key_from_name<Arm>(word)) return Hand(*arm);
+    if (!beast || !is_unsigned_int(word)) return std::nullopt;
+    if (word == Hand().str()) return Hand(); // "0": the default, as if none were named
+    auto n = parse_int(word);
+    if (!n) return std::nullopt;
+    return Hand::natural(*n);
+}
+
 void fighter_line(combatlist& cl, Tokens& t) {
     const std::string first = t.take();
     if (!is_unsigned_int(first)) return cl.unknown_command();
@@ -199,8 +209,9 @@ void fighter_line(combatlist& cl, Tokens& t) {
     CommandContext ctx{cl, *c, t, fl};
     if (!t.has_next()) return melee_attack(ctx);
     bool hand_given = false;
-    if ((is_unsigned_int(t.peek()) && c->kind == Kind::beast) || t.peek() == "ra" || t.peek() == "la") {
-        fl.hand = t.take();
+    if (auto hand = hand_word(t.peek(), c->kind == Kind::beast)) {
+        fl.hand = *hand;
+        t.take();
         hand_given = true;
         if (!t.has_next()) return melee_attack(ctx);
     }

@@ -24,7 +24,7 @@ struct Tokens {
 // What the reader of a fighter line has gathered before the command word, and the word.
 struct FighterLine {
     std::int64_t slot = 0;
-    std::string hand = "0"; // "0" (default), "ra", "la", or a beast's attack number
+    Hand hand; // the default, an arm, or a beast's attack number
     std::string distance = "N";
     ManeuverList maneuvers;
     bool melee = false;

@@ -62,7 +62,7 @@ TEST_F(Melee, AttackQualityAroundTheValue) {
         c.atbasis = Num(k.atbasis);
         for (int r : k.rolls)
             env.dice(20, {r});
-        EXPECT_EQ(c.do_attack(), k.result) << k.rolls[0];
+        EXPECT_EQ(c.do_attack().roll, k.result) << k.rolls[0];
         EXPECT_EQ(said(), k.lines);
         EXPECT_EQ(env.rng.left(), 0u);
         EXPECT_EQ(c.actions[Act::actions], Num(0));
@@ -74,13 +74,13 @@ TEST_F(Melee, CarryOverEntersTheRollButNotTheConfirmation) {
     env.debug = true;
     c.actions[Act::actions] = Num(2);
     env.dice(20, {15});
-    EXPECT_EQ(c.do_attack("N", {}, Num(3)), RollResult::of(Num(-6.0)));
+    EXPECT_EQ(c.do_attack("N", {}, Num(3)).roll, RollResult::of(Num(-6.0)));
     EXPECT_EQ(c.mods[Mod::nextmod], Num(-3));
     said();
     // Value 9.0 with nextmod -3, difficulty 4: effective 5, roll 1 gives 4. The
     // confirmation reads the value with the new nextmod 0: 12 - 8 - 4 = 0 holds.
     env.dice(20, {1, 8});
-    EXPECT_EQ(c.do_attack("N", {}, Num(4)), RollResult::perfect());
+    EXPECT_EQ(c.do_attack("N", {}, Num(4)).roll, RollResult::perfect());
     EXPECT_EQ(said(), "Wache attackiert erfolgreich (14) mit dem Schwert!\n"
                       "(DEBUG: AT 12, nextmod -3, effektiv 5, Wurf 1)\n");
     EXPECT_EQ(c.mods[Mod::nextmod], Num(0));
@@ -91,7 +91,7 @@ TEST_F(Melee, ConvertedActionRaisesTheDifficultyNotTheCarryOver) {
     c.actions[Act::actions] = Num(0);
     c.actions[Act::uactions] = Num(1);
     env.dice(20, {4}); // 12 - (5 + 4) - 4 = -1
-    EXPECT_EQ(c.do_attack("N", {}, Num(5)), RollResult::of(Num(-1.0)));
+    EXPECT_EQ(c.do_attack("N", {}, Num(5)).roll, RollResult::of(Num(-1.0)));
     EXPECT_EQ(c.mods[Mod::nextmod], Num(-5));
     EXPECT_EQ(c.actions[Act::uactions], Num(0));
 }
@@ -103,7 +103,9 @@ TEST_F(Melee, HandSwitches) {
     c.actions[Act::actions] = Num(0);
     c.actions[Act::exactions] = Num(1);
     env.dice(20, {19});
-    EXPECT_EQ(c.do_attack("H", {}, Num(0), "ra").kind(), RollResult::Kind::quality);
+    const combatant::Strike s = c.do_attack("H", {}, Num(0), Arm::ra);
+    EXPECT_EQ(s.roll.kind(), RollResult::Kind::quality);
+    EXPECT_EQ(s.weapon, WepKey(Slot::left)); // whose damage a hit deals
     EXPECT_EQ(said(), "Wache trifft nicht mit dem Dolch!\n");
     EXPECT_EQ(c.actions[Act::exactions], Num(0));
 
@@ -113,13 +115,13 @@ TEST_F(Melee, HandSwitches) {
     give(d, Slot::left, "Dolch");
     d.combatstatus.ra = false;
     env.dice(20, {19});
-    d.do_attack("H");
+    EXPECT_EQ(d.do_attack("H").weapon, WepKey(Slot::left));
     EXPECT_EQ(said(), "Wache trifft nicht mit dem Dolch!\n");
 
     combatant& w = wolf();
     w.combatstatus.ra = false;
     env.dice(20, {19});
-    w.do_attack("H");
+    EXPECT_EQ(w.do_attack("H").weapon, WepKey(std::int64_t{1}));
     EXPECT_EQ(said(), "Wolf trifft nicht mit dem Biss!\n");
 }
 
@@ -145,7 +147,7 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
         combatant& c = wache(k.sfs);
         if (k.empty_hand) c.wep[Slot::right] = env.data.weplookup("-");
         const Actions before = c.actions;
-        EXPECT_EQ(c.do_attack(k.dk, k.maneuvers), k.result);
+        EXPECT_EQ(c.do_attack(k.dk, k.maneuvers).roll, k.result);
         EXPECT_EQ(said(), k.line);
         EXPECT_EQ(c.actions, before);
     }
@@ -153,11 +155,11 @@ TEST_F(Melee, RefusalsBeforeTheRollSpendNothing) {
     env.fighters.clear();
     combatant& c = wache();
     c.actions[Act::actions] = Num(0);
-    EXPECT_EQ(c.do_attack(), RollResult::nan());
+    EXPECT_EQ(c.do_attack().roll, RollResult::nan());
     EXPECT_EQ(said(), "Wache hat keine Angriffsaktionen mehr!\n");
     c.actions[Act::actions] = Num(1);
     c.combatstatus.overall = Overall::stunned;
-    EXPECT_EQ(c.do_attack(), RollResult::nan());
+    EXPECT_EQ(c.do_attack().roll, RollResult::nan());
     EXPECT_EQ(said(), "Wache kann aufgrund seines Zustandes nicht attackieren.\n");
     EXPECT_EQ(c.actions[Act::actions], Num(1));
 }
@@ -168,7 +170,7 @@ TEST_F(Melee, ShieldParriesInEveryDistanceClass) {
         combatant& c = wache();
         give(c, Slot::left, "Holzschild");
         ASSERT_TRUE(c.check_sk());
-        const Num value = c.get_pavalue("la");
+        const Num value = c.get_pavalue(Arm::la);
         env.dice(20, {5});
         EXPECT_EQ(c.do_parade(dk), RollResult::of(value - Num(5))) << dk;
         EXPECT_EQ(said(), "Wache pariert erfolgreich!\n");
@@ -185,7 +187,7 @@ TEST_F(Melee, ParadeWithAnExtraActionUsesTheLeftHand) {
     give(c, Slot::left, "Dolch");
     c.actions[Act::reactions] = Num(0);
     c.actions[Act::exactions] = Num(1);
-    const Num value = c.get_pavalue("la");
+    const Num value = c.get_pavalue(Arm::la);
     env.dice(20, {3});
     EXPECT_EQ(c.do_parade("H"), RollResult::of(value - Num(3)));
 }
@@ -278,7 +280,7 @@ TEST_F(Melee, PassingAttackSpendsAFreeActionEvenWithoutOne) {
     c.actions[Act::freeactions] = Num(0);
     // 12.0 - 0 - 0 - 4 + INI 0.0 = 8.0
     env.dice(20, {8});
-    EXPECT_EQ(c.do_passAttack(), RollResult::of(Num(0.0)));
+    EXPECT_EQ(c.do_passAttack().roll, RollResult::of(Num(0.0)));
     EXPECT_EQ(said(), "Wache attackiert erfolgreich mit dem Schwert!\n");
     EXPECT_EQ(c.actions[Act::freeactions], Num(-1));
     EXPECT_EQ(c.actions[Act::actions], Num(1));
@@ -327,7 +329,7 @@ TEST_F(Melee, ConfirmedTwentyRunsTheFumbleAfterTheMissLine) {
     env.debug = true;
     env.dice(20, {20, 19});
     env.dice(6, {5, 5});
-    EXPECT_EQ(c.do_attack(), RollResult::of(Num(-8.0)));
+    EXPECT_EQ(c.do_attack().roll, RollResult::of(Num(-8.0)));
     EXPECT_EQ(said(), "Wache trifft nicht mit dem Schwert!\nPatzer! Waffe verloren!\n"
                       "(DEBUG: AT 12, effektiv 12, Wurf 20)\n");
     EXPECT_EQ(env.ground, std::vector<std::string>{"Schwert"});

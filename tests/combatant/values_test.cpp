@@ -132,8 +132,8 @@ TEST_F(Values, RightHandAttackAndParadeFollowTheFormula) {
         combatant& c = swordsman();
         env.list.light = "normal";
         k.setup(c, env.list);
-        EXPECT_EQ(c.get_atvalue("ra").str(), k.at) << k.what;
-        EXPECT_EQ(c.get_pavalue("ra").str(), k.pa) << k.what;
+        EXPECT_EQ(c.get_atvalue(Arm::ra).str(), k.at) << k.what;
+        EXPECT_EQ(c.get_pavalue(Arm::ra).str(), k.pa) << k.what;
         EXPECT_EQ(c.get_atvalue().str(), k.at) << "default hand: " << k.what;
     }
 }
@@ -158,15 +158,15 @@ TEST_F(Values, ShieldParriesForTheRightHandAndItsBonusStartsAbove14) {
         c.sfs = k.sfs;
         c.wep[Slot::left] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
         ASSERT_TRUE(c.check_sk());
-        EXPECT_EQ(c.get_pavalue("0", true).str(), k.unmod_right);
-        EXPECT_EQ(c.get_pavalue("ra").str(), k.shield) << k.skill;
-        EXPECT_EQ(c.get_pavalue("la").str(), k.shield) << k.skill;
+        EXPECT_EQ(c.get_pavalue(Hand(), true).str(), k.unmod_right);
+        EXPECT_EQ(c.get_pavalue(Arm::ra).str(), k.shield) << k.skill;
+        EXPECT_EQ(c.get_pavalue(Arm::la).str(), k.shield) << k.skill;
     }
     // The shield's attack modifier counts for the right hand.
-    EXPECT_EQ(swordsman(12.0).get_atvalue("ra").str(), "13.0");
+    EXPECT_EQ(swordsman(12.0).get_atvalue(Arm::ra).str(), "13.0");
     combatant& c = env.fighter(1);
     c.wep[Slot::left] = melee("Holzschild", "Schild", "Schilde", -1.0, 3.0);
-    EXPECT_EQ(c.get_atvalue("ra").str(), "12.0");
+    EXPECT_EQ(c.get_atvalue(Arm::ra).str(), "12.0");
 }
 
 TEST_F(Values, ShieldThatPassesAsParryingWeaponUsesItsParryValues) {
@@ -175,8 +175,8 @@ TEST_F(Values, ShieldThatPassesAsParryingWeaponUsesItsParryValues) {
     c.wep[Slot::left] = melee("Buckler", "Schild", "Schilde", -1.0, 3.0, "e", 0.0, 2.0);
     EXPECT_TRUE(c.check_pw());
     EXPECT_FALSE(c.check_sk());
-    EXPECT_EQ(c.get_atvalue("ra").str(), "13.0"); // PW attack 0.0, not the shield's -1.0
-    EXPECT_EQ(c.get_pavalue("ra").str(), "14.0"); // 7 + 6 + (2 - 1)
+    EXPECT_EQ(c.get_atvalue(Arm::ra).str(), "13.0"); // PW attack 0.0, not the shield's -1.0
+    EXPECT_EQ(c.get_pavalue(Arm::ra).str(), "14.0"); // 7 + 6 + (2 - 1)
     EXPECT_EQ(c.get_pwpamod().str(), "1.0");
 }
 
@@ -185,11 +185,11 @@ TEST_F(Values, LeftHandUsesItsOwnSkillAndHalvesAfterTheArm) {
     c.wep[Slot::left] = melee("Dolch", "Dolch", "Dolche", 0.0, -1.0);
     c.atbias = Num(2.0); // no effect on the left
     c.skills.mut()["Hauptwaffe"] = Num(20.0);
-    EXPECT_EQ(c.get_atvalue("la").str(), "12.0"); // 7 + ceil(4.5)
-    EXPECT_EQ(c.get_pavalue("la").str(), "10.0"); // 7 - 1 + floor(4.5)
+    EXPECT_EQ(c.get_atvalue(Arm::la).str(), "12.0"); // 7 + ceil(4.5)
+    EXPECT_EQ(c.get_pavalue(Arm::la).str(), "10.0"); // 7 - 1 + floor(4.5)
     c.mods[Mod::ATlmod] = Num(-1);
     c.status.bladestorm = true;
-    EXPECT_EQ(c.get_atvalue("la").str(), "8"); // round(11 / 2) + 2
+    EXPECT_EQ(c.get_atvalue(Arm::la).str(), "8"); // round(11 / 2) + 2
 }
 
 TEST_F(Values, LightPenalty) {
@@ -260,13 +260,13 @@ TEST_F(Values, RangedValueUsesTheFullSkillAndUnroundedEncumbrance) {
     c.skills.mut()["Bogen"] = Num(10.0);
     c.wep[Slot::right] = ranged("Kurzbogen", "Bogen", "Bogen");
     c.armor.mut().BE = Num(2.0);
-    EXPECT_EQ(c.get_rangevalue("ra").str(), "14.5"); // 7 + 10 - 2.5
+    EXPECT_EQ(c.get_rangevalue(Arm::ra).str(), "14.5"); // 7 + 10 - 2.5
     c.combatstatus.posture = Posture::lying;              // posture does not count
     c.mods[Mod::ATrmod] = Num(-1);
     c.mods[Mod::ATlmod] = Num(-5);
     c.sfs = std::vector<std::string>{"Entfernungssinn"};
-    EXPECT_EQ(c.get_rangevalue("ra").str(), "15.5");
-    EXPECT_EQ(c.get_rangevalue("la").str(), "0");
+    EXPECT_EQ(c.get_rangevalue(Arm::ra).str(), "15.5");
+    EXPECT_EQ(c.get_rangevalue(Arm::la).str(), "0");
 }
 
 TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
@@ -274,15 +274,15 @@ TEST_F(Values, BeastAttacksWithItsNaturalWeaponAndParriesWithItsBase) {
         Build::beast("Wolf", {natural_weapon("Biss", 11), natural_weapon("Pranke", 9)}).into(env.list, 2);
     b.mods[Mod::nextmod] = Num(-2);
     EXPECT_EQ(b.get_atvalue().str(), "9");
-    EXPECT_EQ(b.get_atvalue("2").str(), "7");
+    EXPECT_EQ(b.get_atvalue(Hand::natural(2)).str(), "7");
     EXPECT_EQ(b.get_pavalue().str(), "3.0");
-    EXPECT_EQ(b.get_pavalue("2").str(), "3.0");
+    EXPECT_EQ(b.get_pavalue(Hand::natural(2)).str(), "3.0");
     b.armor.mut().BE = Num(0.5);
     b.sfs = std::vector<std::string>{"Ausweichen I"};
     EXPECT_EQ(b.get_evadevalue().str(), "5.5"); // no skills, so no acrobatics
     b.wep[WepKey(std::int64_t{1})] = no_weapon();       // lost in a fumble
-    EXPECT_EQ(b.get_atvalue("1").str(), "0");
-    EXPECT_THROW(b.get_atvalue("3"), InternalError);
+    EXPECT_EQ(b.get_atvalue(Hand::natural(1)).str(), "0");
+    EXPECT_THROW(b.get_atvalue(Hand::natural(3)), InternalError);
 }
 
 TEST_F(Values, WeaponThatCannotBeValuedNamesWeaponSkillOrTypeAndFighter) {
@@ -297,12 +297,12 @@ TEST_F(Values, WeaponThatCannotBeValuedNamesWeaponSkillOrTypeAndFighter) {
                           "Waffentyp-Tabelle.";
     const std::vector<FaultCase> cases = {
         {melee("Streitkolben", "Schwert", "Säbel", 0.0, 0.0),
-         [](const combatant& c) { return c.get_atvalue("ra"); }, no_skill},
+         [](const combatant& c) { return c.get_atvalue(Arm::ra); }, no_skill},
         {melee("Streitkolben", "Hiebwaffe", "Schwerter", 0.0, 0.0),
-         [](const combatant& c) { return c.get_pavalue("ra"); }, no_type},
+         [](const combatant& c) { return c.get_pavalue(Arm::ra); }, no_type},
         // With both missing, the skill is named first, as it is looked up first.
         {ranged("Streitkolben", "Hiebwaffe", "Säbel"),
-         [](const combatant& c) { return c.get_rangevalue("ra"); }, no_skill},
+         [](const combatant& c) { return c.get_rangevalue(Arm::ra); }, no_skill},
     };
     for (const auto& k : cases) {
         combatant& c = swordsman();

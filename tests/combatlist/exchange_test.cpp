@@ -215,6 +215,10 @@ TEST_F(Exchange, FighterLineForms) {
     env.dice(20, {19});
     EXPECT_EQ(env.run("2 2 H"), "Wolf attackiert.\nWolf trifft nicht mit dem Prankenhieb!\n");
     EXPECT_EQ(env.run("2 3"), "Wolf hat keine natürliche Waffe mit der Nummer 3.\n");
+    // "0" is its first attack, as if none were named; an arm names no natural weapon.
+    env.dice(20, {19});
+    EXPECT_EQ(env.run("2 0 H"), "Wolf attackiert.\nWolf trifft nicht mit dem Biss!\n");
+    EXPECT_EQ(env.run("2 la"), "Wolf hat keine natürliche Waffe mit der Nummer la.\n");
     EXPECT_EQ(env.run("3") + env.run("3 w0") + env.run("3 dk+") + env.run("a3 12 br"),
               "Hagen ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n"
                   "Hagen ist ein Spielercharakter: dieser Befehl gilt nur für Nichtspielercharaktere und Tiere.\n"
