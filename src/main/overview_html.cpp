@@ -371,7 +371,6 @@ OverviewHtml::OverviewHtml(wxWindow* parent)
         event.Skip();
         CallAfter([this, page = std::move(page)] { show_again(page); });
     });
-    // The rows that come into view are parsed before the toolkit paints them.
     // The rows that come into view are parsed before the toolkit paints them, and
     // only the cells in what it paints are drawn.
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {

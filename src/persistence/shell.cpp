@@ -163,8 +163,10 @@ bool Shell::save_log(const std::string& path) {
         complain(SAVE_FAILED, fault_text(e));
         return false;
     }
-    const auto lines = std::count(text.begin(), text.end(), '\n');
-    services_.out.line("Protokoll gespeichert: " + path + " (" + std::to_string(lines) + " Zeilen).");
+    auto lines = std::count(text.begin(), text.end(), '\n');
+    if (!text.empty() && text.back() != '\n') ++lines;
+    services_.out.line("Protokoll gespeichert: " + path + " (" + std::to_string(lines) +
+                       (lines == 1 ? " Zeile)." : " Zeilen)."));
     keep_log_written();
     return true;
 }

@@ -56,7 +56,7 @@ public:
     // every other line a command. The history browsing starts again from the newest
     // entry.
     void enter(const std::string& line);
-    // A command line (also one the control panel composed).
+    // A command line as `enter` hands it on (it is no "back").
     void do_it(const std::string& line);
     void undo();
     // Shows the overview page anew; a page that cannot be built is one German line.

@@ -120,6 +120,14 @@ TEST(MessageLog, TheShellKeepsItWithTheRecoveryFileAndSavesItAsText) {
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(complaints[0].rfind(std::string(SAVE_FAILED) + ": Kann nicht schreiben: ", 0), 0u) << complaints[0];
     next.end();
+
+    // One line, even without its newline, is one "Zeile".
+    Shell one(env.services);
+    one.log().append("Startwert der Würfel: 9");
+    const std::string single = (dir.path() / "eine.txt").string();
+    env.out.lines.clear();
+    ASSERT_TRUE(one.save_log(single));
+    EXPECT_EQ(env.out.take(), "Protokoll gespeichert: " + single + " (1 Zeile).\n");
 }
 
 } // namespace
