@@ -193,7 +193,9 @@ namespace {
 std::optional<Hand> hand_word(const std::string& word, bool beast) {
     if (auto arm = key_from_name<Arm>(word)) return Hand(*arm);
     if (!beast || !is_unsigned_int(word)) return std::nullopt;
-    if (word == Hand().str()) return Hand(); // "0": the default, as if none were named
+    // "0": the default, as if none were named. Built in place: a default hand moved into
+    // the optional trips GCC's uninitialized-use warning in optimized builds.
+    if (word == Hand().str()) return std::optional<Hand>(std::in_place);
     auto n = parse_int(word);
     if (!n) return std::nullopt;
     return Hand::natural(*n);
