@@ -5,6 +5,11 @@ namespace tharnok {
 std::string html_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    html_escape_to(out, text);
+    return out;
+}
+
+void html_escape_to(std::string& out, std::string_view text) {
     for (char ch : text) {
         switch (ch) {
         case '&': out += "&amp;"; break;
@@ -15,7 +20,6 @@ std::string html_escape(std::string_view text) {
         default: out += ch;
         }
     }
-    return out;
 }
 
 } // namespace tharnok

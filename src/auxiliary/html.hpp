@@ -10,5 +10,7 @@ namespace tharnok {
 // `&`, `<`, `>`, `"` and `'` as character references; every other byte unchanged,
 // so a text without these characters comes back byte for byte.
 std::string html_escape(std::string_view text);
+// The same, appended to `out` (a page built piece by piece needs no temporary).
+void html_escape_to(std::string& out, std::string_view text);
 
 } // namespace tharnok

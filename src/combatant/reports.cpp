@@ -4,6 +4,8 @@
 #include "combatant/combatant.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,8 +31,8 @@ std::string status_text(const combatant& c) {
     return key_str(overall);
 }
 
-const std::string CELL1 = "<td><font size=\"1\">";
-const std::string END1 = "</font></td>";
+constexpr std::string_view CELL1 = "<td><font size=\"1\">";
+constexpr std::string_view END1 = "</font></td>";
 
 // The status with what the game master noted beside it: conditions and the target.
 std::string status_with_books(const combatant::OverviewRow& r) {
@@ -40,56 +42,97 @@ std::string status_with_books(const combatant::OverviewRow& r) {
     return s;
 }
 
+// A row's cells appended piece by piece to one string: every row of the page is
+// rebuilt when the light changes, and chained `+` made a temporary for each piece.
+class Cells {
+public:
+    Cells() { h_.reserve(640); }
+    Cells& operator<<(std::string_view s) {
+        h_.append(s);
+        return *this;
+    }
+    Cells& operator<<(std::int64_t v) {
+        std::array<char, 24> buf{};
+        const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
+        h_.append(buf.data(), end);
+        return *this;
+    }
+    Cells& esc(std::string_view s) {
+        html_escape_to(h_, s);
+        return *this;
+    }
+    std::string take() { return std::move(h_); }
+
+private:
+    std::string h_;
+};
+
 std::string html_cells(const combatant::OverviewRow& r) {
-    std::string h = "<td><div><font size=\"2\"><strong>" + html_escape(r.name) + "</strong></font></div>";
-    if (!r.note.empty()) h += "<div><font size=\"1\"><i>" + html_escape(r.note) + "</i></font></div>";
-    h += "</td>";
+    Cells h;
+    h << "<td><div><font size=\"2\"><strong>";
+    h.esc(r.name) << "</strong></font></div>";
+    if (!r.note.empty()) {
+        h << "<div><font size=\"1\"><i>";
+        h.esc(r.note) << "</i></font></div>";
+    }
+    h << "</td>";
     if (r.life) {
-        h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1 + "<td></td><td></td>" + CELL1 + "(" +
-             istr(r.rs) + ")" + END1;
+        h << CELL1 << r.lep << "(" << r.lepmax << ")" << END1 << "<td></td><td></td>" << CELL1 << "(" << r.rs << ")"
+          << END1;
     } else if (r.kind == Kind::pc) {
-        h += "<td></td><td></td><td></td><td></td>";
+        h << "<td></td><td></td><td></td><td></td>";
     } else {
-        h += CELL1 + istr(r.lep) + "(" + istr(r.lepmax) + ")" + END1;
+        h << CELL1 << r.lep << "(" << r.lepmax << ")" << END1;
         if (r.kind == Kind::beast)
-            h += CELL1 + "  " + istr(r.at) + "/" + istr(r.pa) + END1;
+            h << CELL1 << "  " << r.at << "/" << r.pa << END1;
         else if (r.ranged)
-            h += CELL1 + "  " + istr(r.fk) + END1;
+            h << CELL1 << "  " << r.fk << END1;
         else
-            h += CELL1 + "  " + istr(r.at) + "/" + "</font><font size=\"1\" color=\"" + r.parry_colour +
-                 "\">" + istr(r.pa) + END1;
-        std::string w;
+            h << CELL1 << "  " << r.at << "/" << "</font><font size=\"1\" color=\"" << r.parry_colour << "\">" << r.pa
+              << END1;
         if (r.kind == Kind::beast) {
-            w = CELL1;
-            for (std::size_t i = 0; i < r.weapons.size(); ++i)
-                w += i == 0 ? html_escape(r.weapons[i].name)
-                            : ", " + html_escape(r.weapons[i].name) + "[" + istr(r.weapons[i].at.value_or(0)) + "] ";
-            w += "</font>";
+            h << CELL1;
+            for (std::size_t i = 0; i < r.weapons.size(); ++i) {
+                if (i == 0) {
+                    h.esc(r.weapons[i].name);
+                } else {
+                    h << ", ";
+                    h.esc(r.weapons[i].name) << "[" << r.weapons[i].at.value_or(0) << "] ";
+                }
+            }
+            h << "</font>";
         } else {
             for (std::size_t i = 0; i < r.weapons.size(); ++i) {
                 const auto& it = r.weapons[i];
-                const std::string open =
-                    it.sheathed ? "<font size=\"1\" color=\"red\">" : "<font size=\"1\">";
-                w += (i == 0 ? "<td>" + open + html_escape(it.name) : open + ", " + html_escape(it.name)) + "</font>";
+                const std::string_view open = it.sheathed ? "<font size=\"1\" color=\"red\">" : "<font size=\"1\">";
+                if (i == 0) h << "<td>";
+                h << open;
+                if (i != 0) h << ", ";
+                h.esc(it.name) << "</font>";
             }
         }
-        h += w + "</td>";
-        h += CELL1 + html_escape(r.armor) + (r.armor_more ? "+" : "") + "(" + istr(r.rs) + ")" + END1;
+        h << "</td>" << CELL1;
+        h.esc(r.armor) << (r.armor_more ? "+" : "") << "(" << r.rs << ")" << END1;
     }
-    std::string marks;
+    // The status with the game master's notes (as status_with_books), escaped piece by piece.
+    h << CELL1;
+    h.esc(r.status);
+    if (!r.conditions.empty()) h.esc(" ").esc(r.conditions);
+    if (!r.target.empty()) h.esc(" Ziel: ").esc(r.target);
+    h << "  ";
     for (const auto& [zone, n] : r.wounds) {
         if (n == 1)
-            marks += zone + ",";
+            h << zone << ",";
         else if (n == 2)
-            marks += "<font color = \"red\">" + zone + ",</font>";
+            h << "<font color = \"red\">" << zone << ",</font>";
         else
-            marks += "<font color = \"darkred\">" + zone + ",</font>";
+            h << "<font color = \"darkred\">" << zone << ",</font>";
     }
-    h += CELL1 + html_escape(status_with_books(r)) + "  " + marks + END1;
-    h += "<td><font size=\"2\"><strong>" + istr(r.ini) + "</strong>/" + istr(r.actionini) + "</font></td>";
-    h += CELL1 + "(" + istr(r.A) + "/" + istr(r.R) + "/" + istr(r.F) + ")" + END1;
-    h += "</tr>";
-    return h;
+    h << END1;
+    h << "<td><font size=\"2\"><strong>" << r.ini << "</strong>/" << r.actionini << "</font></td>";
+    h << CELL1 << "(" << r.A << "/" << r.R << "/" << r.F << ")" << END1;
+    h << "</tr>";
+    return h.take();
 }
 
 } // namespace
